@@ -1,0 +1,71 @@
+/** Baseline labels and the two small formatters shared by the report and the list views. */
+
+/** Long label of each baseline id. */
+export const baselineLabels: Readonly<Record<string, string>> = {
+  't6-cssci': 'CSSCI 来源期刊',
+  't2-master': '硕士学位论文',
+  't3-bachelor': '本科毕业论文',
+};
+
+/** Short label of each baseline id, for tight rows. */
+export const baselineShortLabels: Readonly<Record<string, string>> = {
+  't6-cssci': 'CSSCI',
+  't2-master': '硕士论文',
+  't3-bachelor': '本科',
+};
+
+/** The baseline id of a baseline reference ("t2-master@1.3.0" → "t2-master"); empty when absent. */
+export function baselineIdOf(ref: unknown): string {
+  if (ref === undefined || ref === null) return '';
+  const text = String(ref);
+  const at = text.indexOf('@');
+  return at < 0 ? text : text.slice(0, at);
+}
+
+/** Looks a key up in a fixed table without reaching into the prototype chain. */
+export function lookup<T>(table: Readonly<Record<string, T>>, key: string): T | undefined {
+  return Object.hasOwn(table, key) ? table[key] : undefined;
+}
+
+/** Short label of a baseline id or reference, "—" when it names no known baseline. */
+export function baselineShortLabel(ref: unknown): string {
+  return lookup(baselineShortLabels, baselineIdOf(ref)) ?? '—';
+}
+
+const countFormat = new Intl.NumberFormat('en-US', {
+  maximumFractionDigits: 3,
+  roundingMode: 'halfExpand',
+  signDisplay: 'negative',
+  useGrouping: true,
+} as Intl.NumberFormatOptions);
+
+/**
+ * A number with "," between groups of three digits and at most three decimals (1234.5678 → 1,234.568).
+ * A value that arrives as text is shown unchanged; a missing one as "—".
+ */
+export function formatCount(value: unknown): string {
+  if (typeof value === 'string') return value;
+  if (typeof value !== 'number' || !Number.isFinite(value)) return '—';
+  return countFormat.format(value);
+}
+
+const pad2 = (n: number): string => String(n).padStart(2, '0');
+
+function sameLocalDate(a: Date, b: Date): boolean {
+  return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
+}
+
+/**
+ * "今天 HH:MM", "昨天 HH:MM" or "MM-DD HH:MM" in local time. A text that is no time gives its
+ * first 10 characters; an absent one the empty text.
+ */
+export function formatRelativeTime(value: unknown, now: Date = new Date()): string {
+  const text = value === undefined || value === null ? '' : String(value);
+  const ms = text === '' ? NaN : Date.parse(text);
+  if (Number.isNaN(ms)) return text.slice(0, 10);
+  const at = new Date(ms);
+  const clock = `${pad2(at.getHours())}:${pad2(at.getMinutes())}`;
+  if (sameLocalDate(at, now)) return `今天 ${clock}`;
+  if (sameLocalDate(at, new Date(now.getTime() - 24 * 60 * 60 * 1000))) return `昨天 ${clock}`;
+  return `${pad2(at.getMonth() + 1)}-${pad2(at.getDate())} ${clock}`;
+}
