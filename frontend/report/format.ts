@@ -32,12 +32,9 @@ export function baselineShortLabel(ref: unknown): string {
   return lookup(baselineShortLabels, baselineIdOf(ref)) ?? '—';
 }
 
-const countFormat = new Intl.NumberFormat('en-US', {
-  maximumFractionDigits: 3,
-  roundingMode: 'halfExpand',
-  signDisplay: 'negative',
-  useGrouping: true,
-} as Intl.NumberFormatOptions);
+// Intl rounds half away from zero by default; the sign is written by hand so that a value that
+// rounds to zero never reads "-0".
+const countFormat = new Intl.NumberFormat('en-US', { maximumFractionDigits: 3, useGrouping: true });
 
 /**
  * A number with "," between groups of three digits and at most three decimals (1234.5678 → 1,234.568).
@@ -46,7 +43,8 @@ const countFormat = new Intl.NumberFormat('en-US', {
 export function formatCount(value: unknown): string {
   if (typeof value === 'string') return value;
   if (typeof value !== 'number' || !Number.isFinite(value)) return '—';
-  return countFormat.format(value);
+  const digits = countFormat.format(Math.abs(value));
+  return value < 0 && digits !== '0' ? `-${digits}` : digits;
 }
 
 const pad2 = (n: number): string => String(n).padStart(2, '0');
