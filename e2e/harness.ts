@@ -1,0 +1,111 @@
+/** Shared helpers of the browser tests: Debian's Chromium through playwright-core, and the stand-in's control API. */
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium, type BrowserContext, type Page } from 'playwright-core';
+
+export const APP_PORT = 5183;
+export const STANDIN_PORT = 5184;
+export const APP_URL = `http://127.0.0.1:${APP_PORT}`;
+export const STANDIN_URL = `http://127.0.0.1:${STANDIN_PORT}`;
+
+const CHROMIUM_ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+export interface Browser {
+  context: BrowserContext;
+  page: Page;
+  /** Page errors and console errors seen so far. */
+  errors: string[];
+  close(): Promise<void>;
+}
+
+export interface LaunchOptions {
+  viewport?: { width: number; height: number };
+  permissions?: string[];
+  reducedMotion?: 'reduce' | 'no-preference';
+  /** Open the app at once (default true). */
+  open?: boolean;
+}
+
+/** A fresh Chromium profile with one page, opened on the built front end. */
+export async function launch(options: LaunchOptions = {}): Promise<Browser> {
+  const dir = await mkdtemp(join(tmpdir(), 'lw-chromium-'));
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: CHROMIUM_ARGS,
+    viewport: options.viewport ?? { width: 1280, height: 800 },
+    acceptDownloads: true,
+    permissions: options.permissions,
+    reducedMotion: options.reducedMotion,
+    locale: 'zh-CN',
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const errors: string[] = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  if (options.open !== false) await page.goto(APP_URL);
+  return {
+    context,
+    page,
+    errors,
+    close: async () => {
+      await context.close();
+      await rm(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+async function post(path: string, body: unknown): Promise<unknown> {
+  const res = await fetch(`${STANDIN_URL}${path}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body ?? {}),
+  });
+  if (!res.ok) throw new Error(`control ${path}: HTTP ${res.status}`);
+  return res.json();
+}
+
+export interface LoggedRequest {
+  method: string;
+  path: string;
+  headers: Record<string, string>;
+  body: unknown;
+  at: number;
+}
+
+export interface NextAnswer {
+  /** Route key: method, blank, pattern ("GET /v1/reviews/:id"). */
+  route: string;
+  status?: number;
+  body?: unknown;
+  contentType?: string;
+  headers?: Record<string, string | null>;
+  hang?: boolean;
+  delayMs?: number;
+  times?: number;
+}
+
+/** The stand-in's control endpoint. */
+export const standin = {
+  reset: () => post('/__control/reset', {}),
+  next: (answer: NextAnswer) => post('/__control/next', answer),
+  seed: (reviews: unknown[], deviceId?: string) => post('/__control/seed', { reviews, deviceId }),
+  /** queuedMs, runningMs; outcome ("failed" | "canceled" | "no-result") and message for the next submission. */
+  config: (settings: Record<string, unknown>) => post('/__control/config', settings),
+  async requests(): Promise<LoggedRequest[]> {
+    const res = await fetch(`${STANDIN_URL}/__control/requests`);
+    return (await res.json()) as LoggedRequest[];
+  },
+};

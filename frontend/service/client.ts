@@ -1,0 +1,216 @@
+/** The review service client: every review-service request but the theory map. */
+import { identityHeaders } from './deviceIdentity';
+import { ServiceError, errorFromBody, readErrorBody } from './errors';
+import type {
+  BaselineId,
+  CorpusStats,
+  DeleteResult,
+  NormsCatalog,
+  NormsCheckOptions,
+  NormsCheckResult,
+  ReportPdf,
+  ReviewList,
+  ReviewRecord,
+  ReviewRequest,
+  ReviewTaskStatus,
+  SubmitReviewResult,
+  WireParagraph,
+} from './types';
+
+export { ServiceError } from './errors';
+export { getDeviceIdentity } from './deviceIdentity';
+
+/** The review service's origin, fixed at build time. */
+export const reviewServiceOrigin: string = __REVIEW_SERVICE_ORIGIN__;
+
+/** Target level → baseline id; levels without a row use "t6-cssci". */
+export const levelBaselineMap: Readonly<Record<string, BaselineId>> = {
+  CSSCI: 't6-cssci',
+  北大核心: 't6-cssci',
+  硕士: 't2-master',
+  博士: 't2-master',
+  本科: 't3-bachelor',
+  普刊: 't6-cssci',
+  SSCI: 't6-cssci',
+};
+
+export function baselineForLevel(level: string): BaselineId {
+  return Object.hasOwn(levelBaselineMap, level) ? levelBaselineMap[level] : 't6-cssci';
+}
+
+function url(path: string): string {
+  return reviewServiceOrigin + path;
+}
+
+function reviewPath(id: string): string {
+  return `/v1/reviews/${encodeURIComponent(id)}`;
+}
+
+/** Parses a success body; a body that is not JSON fails with the JSON reader's text, or gives `fallback`. */
+async function jsonBody<T>(res: Response, fallback?: T): Promise<T> {
+  const text = await res.text();
+  try {
+    return JSON.parse(text) as T;
+  } catch (error) {
+    if (fallback !== undefined) return fallback;
+    throw new ServiceError(error instanceof Error ? error.message : String(error));
+  }
+}
+
+async function send(path: string, init: RequestInit = {}): Promise<Response> {
+  try {
+    return await fetch(url(path), init);
+  } catch (error) {
+    throw new ServiceError(error instanceof Error ? error.message : String(error));
+  }
+}
+
+export async function listReviews(limit = 50): Promise<ReviewList> {
+  const res = await send(`/v1/reviews?limit=${limit}`, { headers: await identityHeaders() });
+  if (!res.ok) throw await errorFromBody(res, false);
+  return jsonBody<ReviewList>(res, {});
+}
+
+function text(value: unknown): string {
+  return value === undefined || value === null ? '' : String(value);
+}
+
+function list<T>(value: unknown): T[] {
+  return Array.isArray(value) ? (value as T[]) : [];
+}
+
+/** Builds a `ReviewRecord` from the review resource with the coercions the report relies on. */
+export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
+  const top = body && typeof body === 'object' ? (body as Record<string, unknown>) : {};
+  const result =
+    top.result && typeof top.result === 'object' ? (top.result as Record<string, unknown>) : {};
+  const meta = result.meta && typeof result.meta === 'object' ? result.meta : {};
+  return {
+    id: text(top.id) || askedId,
+    status: text(top.status),
+    title: text(top.title),
+    score: result.score ?? 0,
+    band: text(result.band),
+    bandLabel: result.bandLabel ?? '',
+    dimensions: list(result.dimensions),
+    issues: list(result.issues),
+    createdAt: text(top.createdAt),
+    meta: meta as ReviewRecord['meta'],
+  };
+}
+
+export async function getReview(id: string): Promise<ReviewRecord> {
+  const res = await send(reviewPath(id), { headers: await identityHeaders() });
+  if (!res.ok) throw await errorFromBody(res, false);
+  return toReviewRecord(await jsonBody<unknown>(res, {}), id);
+}
+
+/** The report's file name from `Content-Disposition`, else "lexiWarden-report-" + the id's first 8 characters. */
+export function reportFileName(disposition: string | null, id: string): string {
+  const header = disposition ?? '';
+  const extended = /filename\*=UTF-8''([^;]+)/i.exec(header);
+  if (extended) {
+    try {
+      return decodeURIComponent(extended[1]);
+    } catch (error) {
+      throw new ServiceError(error instanceof Error ? error.message : String(error));
+    }
+  }
+  const quoted = /filename="([^"]+)"/i.exec(header);
+  if (quoted) return quoted[1];
+  return `lexiWarden-report-${id.slice(0, 8)}.pdf`;
+}
+
+export async function downloadReportPdf(id: string): Promise<ReportPdf> {
+  const res = await send(`${reviewPath(id)}/report.pdf`, { headers: await identityHeaders() });
+  if (!res.ok) throw await errorFromBody(res, true);
+  const filename = reportFileName(res.headers.get('Content-Disposition'), id);
+  return { blob: await res.blob(), filename };
+}
+
+export async function getCorpusStats(): Promise<CorpusStats> {
+  const res = await send('/v1/stats/corpus');
+  if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
+  return jsonBody<CorpusStats>(res);
+}
+
+export async function getNormsCatalog(): Promise<NormsCatalog> {
+  const res = await send('/v1/norms/catalog');
+  if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
+  return jsonBody<NormsCatalog>(res);
+}
+
+export async function checkNorms(
+  title: string,
+  paragraphs: WireParagraph[],
+  options: NormsCheckOptions = {},
+): Promise<NormsCheckResult> {
+  // JSON.stringify leaves out keys whose value is undefined, in this key order.
+  const body = {
+    title,
+    paragraphs,
+    packId: options.packId,
+    refStyle: options.refStyle,
+    baseline: options.baseline,
+  };
+  const res = await send('/v1/norms/check', {
+    method: 'POST',
+    headers: { ...(await identityHeaders()), 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+  });
+  if (!res.ok) throw await errorFromBody(res, true);
+  return jsonBody<NormsCheckResult>(res, {});
+}
+
+function randomBase36(): string {
+  return Math.random().toString(36).slice(2);
+}
+
+/** "kx-" + the time in base 36 + "-" + six random base-36 digits; new for every submission. */
+export function makeIdempotencyKey(): string {
+  let digits = randomBase36();
+  while (digits.length < 6) digits += randomBase36();
+  return `kx-${Date.now().toString(36)}-${digits.slice(0, 6)}`;
+}
+
+export async function submitReview(request: ReviewRequest): Promise<SubmitReviewResult> {
+  const res = await send('/v1/reviews', {
+    method: 'POST',
+    headers: {
+      'Content-Type': 'application/json',
+      ...(await identityHeaders()),
+      'Idempotency-Key': makeIdempotencyKey(),
+    },
+    body: JSON.stringify(request),
+  });
+  if (!res.ok) throw await errorFromBody(res, true);
+  return jsonBody<SubmitReviewResult>(res);
+}
+
+export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
+  const res = await send(reviewPath(id), { headers: { 'Content-Type': 'application/json' } });
+  if (res.status === 404) {
+    throw new ServiceError('任务已失效（服务可能刚重启），请重新提交', 'task_not_found');
+  }
+  if (res.status === 410) {
+    const body = await readErrorBody(res);
+    const message =
+      typeof body.message === 'string' && body.message !== ''
+        ? body.message
+        : '服务重启，本次评审已中断，请重新提交';
+    throw new ServiceError(message, 'task_interrupted');
+  }
+  if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
+  return jsonBody<ReviewTaskStatus>(res);
+}
+
+function count(value: unknown): number {
+  return value === undefined || value === null ? 0 : (value as number);
+}
+
+export async function deleteMyReviews(): Promise<DeleteResult> {
+  const res = await send('/v1/reviews/mine', { method: 'DELETE', headers: await identityHeaders() });
+  if (!res.ok) throw await errorFromBody(res, true);
+  const body = await jsonBody<Record<string, unknown>>(res, {});
+  return { reviews: count(body.reviews), files: count(body.files), pdfs: count(body.pdfs) };
+}

@@ -1,0 +1,207 @@
+/** Records that travel on the review service's wire, and the shared records built from them. */
+
+export type BaselineId = 't6-cssci' | 't2-master' | 't3-bachelor';
+export type Severity = 'P0' | 'P1' | 'P2';
+export type Persona = 'author' | 'reviewer';
+
+export interface DeviceIdentity {
+  id: string;
+}
+
+export interface ReviewSummary {
+  id: string;
+  title: string;
+  status: string;
+  score?: number;
+  bandLabel?: string;
+  createdAt: string;
+  words?: number;
+  baselineId: string;
+  skillId?: string;
+  skillVersion?: string;
+  issueCount: number;
+  p0Count?: number;
+  persona?: Persona;
+  engine: string;
+}
+
+export interface ReviewList {
+  items?: ReviewSummary[];
+  total?: number;
+}
+
+export interface ReviewDimension {
+  name: string;
+  score: number;
+  weight: number;
+  comment: string;
+}
+
+export interface ReviewIssue {
+  id: string;
+  severity: Severity;
+  title: string;
+  report: 'assess' | 'polish' | 'refcheck';
+  dimension: string;
+  concern?: string;
+  consensus?: string;
+  corpus?: { count?: number; coverage?: string; consensus?: string };
+  evidence?: { clause?: string };
+  location?: { chapter?: string; paragraph?: number; quote?: string };
+  suggestion?: { advice?: string; acceptance?: string; rewrite?: string };
+}
+
+export interface ScoreBands {
+  excellent: number;
+  pass: number;
+  near: number;
+  gap: number;
+}
+
+export interface ReviewMeta {
+  engine?: string;
+  modelName?: string;
+  model?: string;
+  llmError?: string;
+  truncated?: boolean;
+  totalParagraphs?: number;
+  sentParagraphs?: number;
+  scoreBands?: ScoreBands;
+  verdict?: string;
+  calibration?: string;
+  matrix?: { concern: string; consensus: string }[];
+  baseline?: string;
+  skill?: string;
+  persona?: Persona;
+}
+
+/** A finished review as `getReview` builds it: every field present. */
+export interface ReviewRecord {
+  id: string;
+  status: string;
+  title: string;
+  /** As received; normally a number. */
+  score: unknown;
+  band: string;
+  /** As received; normally text. */
+  bandLabel: unknown;
+  dimensions: ReviewDimension[];
+  issues: ReviewIssue[];
+  createdAt: string;
+  meta: ReviewMeta;
+}
+
+export interface ReviewTaskStatus {
+  status: string;
+  etaMs?: number;
+  progress?: number;
+  phaseLabel?: string;
+  queuePosition?: number;
+  result?: { score?: number; issues?: unknown[] };
+  error?: { message?: string };
+}
+
+export interface CorpusStats {
+  skills?: number;
+  perSkillConcerns?: number;
+  papers?: number;
+  opinions?: number;
+  units?: number;
+  concerns?: number;
+  generatedAt?: string;
+  bySkill?: { id: string; label: string; papers: number }[];
+}
+
+export interface NormsOption {
+  id: string;
+  name: string;
+  desc: string;
+}
+
+export interface NormsCatalog {
+  packs?: NormsOption[];
+  styles?: NormsOption[];
+  refStyle?: string;
+}
+
+export interface NormsFinding {
+  ruleId: string;
+  severity: Severity;
+  title: string;
+  location: { paragraph?: number; chapter?: string };
+  basis: string;
+  evidence?: string;
+  advice: string;
+}
+
+export interface NormsCheckResult {
+  summary?: { total?: number; rules?: number; passed?: number; p0?: number; p1?: number; p2?: number };
+  findings?: NormsFinding[];
+  elapsedMs?: number;
+  ruleSetVersion?: string;
+}
+
+export interface NormsCheckOptions {
+  packId?: string;
+  refStyle?: string;
+  baseline?: string;
+}
+
+export interface SubmitReviewResult {
+  id: string;
+  etaMs: number;
+}
+
+export interface DeleteResult {
+  reviews: number;
+  files: number;
+  pdfs: number;
+}
+
+export interface ReportPdf {
+  blob: Blob;
+  filename: string;
+}
+
+/** What a re-review carries from the report page into the new-review page. */
+export interface ReviewPreset {
+  disc: string;
+  target: string;
+  language: 'zh' | 'en';
+  norm: string;
+  fileName: string;
+  skillId?: string;
+}
+
+/** The one running review as the root tracks it. */
+export interface ReviewTask {
+  remoteId: string;
+  title: string;
+  pct: number;
+  phase: string;
+  remain: string;
+}
+
+export interface WireParagraph {
+  i: number;
+  chapter: string;
+  text: string;
+}
+
+/** The submission body; key order matters on the wire. */
+export interface ReviewRequest {
+  docId: string;
+  title: string;
+  config: {
+    discipline: string;
+    baseline: string;
+    reportFormat: string;
+    language: string;
+    target: string;
+    options: { mode: 'referee' | 'redteam'; persona: Persona };
+    skillId?: string;
+  };
+  assets: { id: string; version: string }[];
+  paragraphs: WireParagraph[];
+  stats: { words: number; chapters: number; references: number };
+}

@@ -1,0 +1,5 @@
+import type { AssetsPageProps } from './viewProps';
+
+export function AssetsPage(_props: AssetsPageProps) {
+  return null;
+}

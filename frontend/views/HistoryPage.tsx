@@ -1,0 +1,5 @@
+import type { HistoryPageProps } from './viewProps';
+
+export function HistoryPage(_props: HistoryPageProps) {
+  return null;
+}

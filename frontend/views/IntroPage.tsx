@@ -1,0 +1,5 @@
+import type { IntroPageProps } from './viewProps';
+
+export function IntroPage(_props: IntroPageProps) {
+  return null;
+}

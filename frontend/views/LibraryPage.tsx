@@ -1,0 +1,5 @@
+import type { LibraryPageProps } from './viewProps';
+
+export function LibraryPage(_props: LibraryPageProps) {
+  return null;
+}

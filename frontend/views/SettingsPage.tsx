@@ -1,0 +1,5 @@
+import type { SettingsPageProps } from './viewProps';
+
+export function SettingsPage(_props: SettingsPageProps) {
+  return null;
+}

@@ -1,0 +1,5 @@
+import type { WorkbenchPageProps } from './viewProps';
+
+export function WorkbenchPage(_props: WorkbenchPageProps) {
+  return null;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs everything the build, the client and the tests need: Debian packages, npm packages and the
+# reader corpus. Safe to run again: it installs only what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+APT_PACKAGES=(
+  build-essential cmake pkg-config git curl ca-certificates
+  libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev
+  libsecret-1-dev libsecret-tools gnome-keyring dbus-x11
+  nodejs npm chromium xvfb xauth xdotool imagemagick fonts-noto-cjk
+)
+
+missing=()
+for pkg in "${APT_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi
+
+# Real manuscripts for the reader tests; the tests skip them when no corpus script is reachable.
+for src in "${CORPUS_SRC:-}" ../shared/corpus /work/shared/corpus; do
+  if [ -n "$src" ] && [ -f "$src/fetch.sh" ]; then
+    bash "$src/fetch.sh" .corpus >/dev/null || echo "setup: some corpus files could not be fetched" >&2
+    break
+  fi
+done
