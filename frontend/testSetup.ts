@@ -5,3 +5,6 @@ afterEach(() => {
   cleanup();
   localStorage.clear();
 });
+
+// jsdom has no scrolling; the root scrolls the content area on every navigation.
+if (!Element.prototype.scrollTo) Element.prototype.scrollTo = () => undefined;
