@@ -1,0 +1,69 @@
+/** What the report page derives from a record beyond the view model: labels, the re-review preset, the issue filter. */
+import type { ReviewIssue, ReviewPreset, ReviewRecord } from '../service/types';
+import { baselineIdOf, baselineLabels, lookup } from './format';
+import { isRecord, metaOf, textOf } from './model';
+
+export type SeverityFilter = 'all' | 'P0' | 'P1' | 'P2';
+
+/** The baseline id of a record: its `meta.baseline` up to the first "@". */
+export function recordBaselineId(rec: ReviewRecord): string {
+  return baselineIdOf(metaOf(rec).baseline);
+}
+
+/** The label of the criteria: the baseline's label, else its id, else `fallback`. */
+export function criteriaLabel(baselineId: string, fallback: '评审判准' | '当前判准'): string {
+  return lookup(baselineLabels, baselineId) ?? (baselineId || fallback);
+}
+
+export function isReviewerView(rec: ReviewRecord): boolean {
+  return textOf(metaOf(rec).persona) === 'reviewer';
+}
+
+/** The criteria of a finished review, carried into the next review of the revised manuscript. */
+export function reviewPresetOf(rec: ReviewRecord): ReviewPreset {
+  const meta = metaOf(rec);
+  const baseline = textOf(meta.baseline);
+  const skillId = baselineIdOf(meta.skill);
+  return {
+    disc: '新闻传播学',
+    target: baseline.includes('master') ? '硕士' : baseline.includes('bachelor') ? '本科' : 'CSSCI',
+    language: /en/i.test(baseline) ? 'en' : 'zh',
+    norm: 'GB/T 7714-2015',
+    fileName: rec.title || '',
+    ...(skillId !== '' ? { skillId } : {}),
+  };
+}
+
+/** The text a search looks in: title, advice and quote run together. */
+export function issueSearchText(issue: ReviewIssue): string {
+  const location: Record<string, unknown> = isRecord(issue.location) ? issue.location : {};
+  return textOf(issue.title) + textOf(issue.suggestion?.advice) + textOf(location.quote);
+}
+
+/**
+ * The issues that pass the severity filter and the trimmed query (a case-sensitive substring of the
+ * search text), in the given order. `searchTexts` holds each issue's search text at the same index.
+ */
+export function filterIssues(
+  ordered: readonly ReviewIssue[],
+  searchTexts: readonly string[],
+  filter: SeverityFilter,
+  query: string,
+): ReviewIssue[] {
+  const needle = query.trim();
+  return ordered.filter(
+    (issue, i) => (filter === 'all' || issue.severity === filter) && (needle === '' || searchTexts[i].includes(needle)),
+  );
+}
+
+/** The issue to show: the picked one while it passes the filter, else the first that passes. */
+export function shownIssueIndex(filtered: readonly ReviewIssue[], selectedId: string): number {
+  if (filtered.length === 0) return -1;
+  const picked = selectedId === '' ? -1 : filtered.findIndex((issue) => issue.id === selectedId);
+  return picked >= 0 ? picked : 0;
+}
+
+/** Position of a score on the ruler's 620-wide view box: 0 at 6, 100 at 614, held at the ends. */
+export function rulerX(value: number): number {
+  return 6 + (Math.min(100, Math.max(0, value)) / 100) * 608;
+}
