@@ -2,7 +2,8 @@
 import { existsSync } from 'node:fs';
 import { serveDist } from '../scripts/serveDist';
 import { createStandin } from '../standin/server';
-import { APP_PORT, STANDIN_PORT } from './harness';
+import { buildClientFixture, CLIENT_FIXTURE_DIR } from './clientFixture/build';
+import { APP_PORT, CLIENT_FIXTURE_PORT, STANDIN_PORT } from './harness';
 
 export default async function setup() {
   if (!existsSync('dist/index.html')) {
@@ -10,14 +11,23 @@ export default async function setup() {
   }
   const standin = createStandin();
   await standin.listen(STANDIN_PORT);
-  const app = serveDist();
-  await new Promise<void>((resolve, reject) => {
-    app.once('error', reject);
-    app.listen(APP_PORT, '127.0.0.1', () => resolve());
-  });
+  await buildClientFixture();
+  const servers = [serveDist(), serveDist(CLIENT_FIXTURE_DIR)];
+  const ports = [APP_PORT, CLIENT_FIXTURE_PORT];
+  await Promise.all(
+    servers.map(
+      (server, k) =>
+        new Promise<void>((resolve, reject) => {
+          server.once('error', reject);
+          server.listen(ports[k], '127.0.0.1', () => resolve());
+        }),
+    ),
+  );
   return async () => {
-    app.closeAllConnections();
-    await new Promise((resolve) => app.close(resolve));
+    for (const server of servers) {
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(resolve));
+    }
     await standin.close();
   };
 }

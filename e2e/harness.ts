@@ -6,8 +6,11 @@ import { chromium, type BrowserContext, type Page } from 'playwright-core';
 
 export const APP_PORT = 5183;
 export const STANDIN_PORT = 5184;
+/** A page that exposes the service client alone (e2e/clientFixture). */
+export const CLIENT_FIXTURE_PORT = 5185;
 export const APP_URL = `http://127.0.0.1:${APP_PORT}`;
 export const STANDIN_URL = `http://127.0.0.1:${STANDIN_PORT}`;
+export const CLIENT_FIXTURE_URL = `http://127.0.0.1:${CLIENT_FIXTURE_PORT}`;
 
 const CHROMIUM_ARGS = [
   '--headless',

@@ -99,7 +99,8 @@ async function readBody(req: IncomingMessage): Promise<unknown> {
 }
 
 function writeReply(res: ServerResponse, reply: StandinReply, cors: Record<string, string>): void {
-  const headers: Record<string, string> = { ...cors };
+  // Answers are never cached: tests script successive answers of the same address.
+  const headers: Record<string, string> = { ...cors, 'Cache-Control': 'no-store' };
   let payload: Buffer | string = '';
   if (reply.body instanceof Uint8Array || typeof reply.body === 'string') {
     payload = typeof reply.body === 'string' ? reply.body : Buffer.from(reply.body);
