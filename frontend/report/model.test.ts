@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ReviewIssue, ReviewRecord } from '../service/types';
+import type { ReviewIssue } from '../service/types';
 import {
   bandLegend,
   buildReportViewModel,
@@ -10,28 +10,7 @@ import {
   readNumber,
   resolveScoreBands,
 } from './model';
-
-/** A record as `getReview` delivers it, with only the fields a case needs. */
-export function rec(fields: Partial<Record<keyof ReviewRecord, unknown>> = {}): ReviewRecord {
-  return {
-    id: 'r1',
-    status: 'done',
-    title: '',
-    score: 0,
-    band: '',
-    bandLabel: '',
-    dimensions: [],
-    issues: [],
-    createdAt: '',
-    meta: {},
-    ...fields,
-  } as ReviewRecord;
-}
-
-/** An issue with an id, a severity and whatever else a case needs. */
-export function iss(id: string, severity: unknown, fields: Record<string, unknown> = {}): ReviewIssue {
-  return { id, severity, title: `问题 ${id}`, report: 'assess', dimension: '研究设计', ...fields } as ReviewIssue;
-}
+import { iss, rec } from './testRecords';
 
 const at = (paragraph: unknown, chapter?: unknown) => ({ location: { paragraph, chapter } });
 
