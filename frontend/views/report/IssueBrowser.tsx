@@ -1,0 +1,289 @@
+/** The issue browser: severity chips, search, the list of issues and the detail of the shown one. */
+import { memo, useMemo, useState, type CSSProperties } from 'react';
+import type { ReviewIssue } from '../../service/types';
+import { copyText } from '../../report/download';
+import { lookup } from '../../report/format';
+import {
+  coverageNumber,
+  isRecord,
+  readNumber,
+  reportKindLabels,
+  severityTextColors,
+  severityTintColors,
+  textOf,
+  type ReportViewModel,
+} from '../../report/model';
+import { filterIssues, issueSearchText, shownIssueIndex, type SeverityFilter } from '../../report/page';
+import { Bar, FieldBlock, oneLine, small } from './parts';
+
+const filters: readonly SeverityFilter[] = ['all', 'P0', 'P1', 'P2'];
+
+function locationOf(issue: ReviewIssue): Record<string, unknown> {
+  return isRecord(issue.location) ? issue.location : {};
+}
+
+function hasValue(value: unknown): boolean {
+  return value !== undefined && value !== null && value !== '';
+}
+
+/** The list row's location: the chapter, else "第 N 段" (the paragraph as given), else "未定位"; then the concern. */
+function rowLocation(issue: ReviewIssue): string {
+  const location = locationOf(issue);
+  const chapter = textOf(location.chapter);
+  const place = chapter !== '' ? chapter : hasValue(location.paragraph) ? `第 ${textOf(location.paragraph)} 段` : '未定位';
+  const concern = textOf(issue.concern);
+  return concern !== '' ? `${place} · ${concern}` : place;
+}
+
+/** The anchor's label: "原文锚点 · " + chapter + " 第 N 段"; without any location "未定位". */
+function anchorLabel(issue: ReviewIssue): string {
+  const location = locationOf(issue);
+  const chapter = textOf(location.chapter);
+  const paragraph = hasValue(location.paragraph) ? ` 第 ${textOf(location.paragraph)} 段` : chapter === '' ? '未定位' : '';
+  return `原文锚点 · ${chapter}${paragraph}`;
+}
+
+const textColor = (severity: unknown) => lookup(severityTextColors, textOf(severity)) ?? 'var(--ink2)';
+
+interface RowProps {
+  issue: ReviewIssue;
+  shown: boolean;
+  first: boolean;
+  onPick: (id: string) => void;
+}
+
+/** One list row; memoised so that typing re-renders only the rows that come and go. */
+const IssueRow = memo(function IssueRow({ issue, shown, first, onPick }: RowProps) {
+  const location = rowLocation(issue);
+  return (
+    <button
+      type="button"
+      onClick={() => onPick(issue.id)}
+      aria-current={shown ? 'true' : undefined}
+      style={{
+        display: 'block',
+        width: '100%',
+        textAlign: 'left',
+        padding: '9px 12px',
+        borderTop: first ? 'none' : '1px solid var(--line2)',
+        borderLeft: `2.5px solid ${shown ? textColor(issue.severity) : 'transparent'}`,
+        background: shown ? 'var(--brand-s)' : 'transparent',
+      }}
+    >
+      <span style={{ display: 'flex', gap: 6, alignItems: 'baseline', minWidth: 0 }}>
+        <b style={{ color: textColor(issue.severity), flexShrink: 0 }}>{textOf(issue.severity) || '—'}</b>
+        <span style={{ ...small, ...oneLine }} title={location}>
+          {location}
+        </span>
+      </span>
+      <span
+        style={{
+          display: 'block',
+          color: shown ? 'var(--ink)' : 'var(--ink2)',
+          fontWeight: shown ? 700 : 400,
+          overflowWrap: 'anywhere',
+        }}
+      >
+        {textOf(issue.title) || '—'}
+      </span>
+    </button>
+  );
+});
+
+const muted: CSSProperties = { color: 'var(--ink2)' };
+
+function CorpusEvidence({ issue }: { issue: ReviewIssue }) {
+  const corpus = isRecord(issue.corpus) ? issue.corpus : {};
+  const count = corpus.count;
+  if (count === undefined || count === null || readNumber(count) === 0) {
+    const clause = isRecord(issue.evidence) ? textOf(issue.evidence.clause) : '';
+    return <div style={muted}>{clause || '—'}</div>;
+  }
+  const n = readNumber(count);
+  const consensus = textOf(issue.consensus);
+  return (
+    <>
+      <div style={{ display: 'flex', alignItems: 'center', gap: 10 }}>
+        <Bar percent={coverageNumber(corpus.coverage)} color="var(--brand)" />
+        <span style={{ ...muted, whiteSpace: 'nowrap' }}>
+          覆盖率 {textOf(corpus.coverage) || '—'} · 共识率 {textOf(corpus.consensus) || '—'}
+        </span>
+      </div>
+      <div style={{ ...small, marginTop: 4 }}>
+        本学科语料 {n !== undefined ? n.toLocaleString() : textOf(count)} 条意见提出过同一问题
+        {consensus !== '' ? `，属${consensus}共识` : ''}
+      </div>
+    </>
+  );
+}
+
+interface DetailProps {
+  issue: ReviewIssue;
+  position: number;
+  total: number;
+  onStep: (offset: number) => void;
+  onToast: (text: string) => void;
+}
+
+function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
+  const location = locationOf(issue);
+  const suggestion: Record<string, unknown> = isRecord(issue.suggestion) ? issue.suggestion : {};
+  const quote = textOf(location.quote);
+  const advice = textOf(suggestion.advice);
+  const rewrite = textOf(suggestion.rewrite);
+  const acceptance = textOf(suggestion.acceptance);
+  const severity = textOf(issue.severity);
+  const box: CSSProperties = { ...muted, borderRadius: 'var(--r-s)', padding: '8px 10px', whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' };
+  const caption: CSSProperties = { ...small, display: 'block', fontWeight: 700 };
+  return (
+    <>
+      <div style={{ display: 'flex', alignItems: 'center', gap: 8, flexWrap: 'wrap' }}>
+        <span
+          style={{
+            fontSize: 12,
+            fontWeight: 700,
+            borderRadius: 4,
+            padding: '1px 6px',
+            background: lookup(severityTintColors, severity) ?? 'var(--line2)',
+            color: textColor(severity),
+          }}
+        >
+          {severity || '—'}
+        </span>
+        <span style={small}>
+          {lookup(reportKindLabels, textOf(issue.report)) ?? '评审意见'} · {textOf(issue.dimension) || '—'}
+        </span>
+        <span style={{ ...small, marginLeft: 'auto' }}>
+          第 {position + 1} / {total} 条
+        </span>
+      </div>
+      <div style={{ fontWeight: 700, marginTop: 10, overflowWrap: 'anywhere' }}>{textOf(issue.title) || '—'}</div>
+      <FieldBlock label="语料证据">
+        <CorpusEvidence issue={issue} />
+      </FieldBlock>
+      <FieldBlock label={anchorLabel(issue)}>
+        <div style={{ ...muted, borderLeft: '2px solid var(--line)', paddingLeft: 10, whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>
+          {quote || '—'}
+        </div>
+      </FieldBlock>
+      <FieldBlock label="怎么改">
+        <div style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>{advice || '—'}</div>
+      </FieldBlock>
+      {rewrite !== '' && (
+        <FieldBlock label="改前 / 改后">
+          <div style={{ ...box, background: 'var(--danger-s)' }}>
+            <span style={caption}>改前</span>
+            {quote || '—'}
+          </div>
+          <div style={{ ...box, background: 'var(--ok-s)', marginTop: 6 }}>
+            <span style={caption}>改后（可直接改用）</span>
+            {rewrite}
+          </div>
+        </FieldBlock>
+      )}
+      {acceptance !== '' && (
+        <div style={{ display: 'flex', gap: 10, marginTop: 14 }}>
+          <span style={{ ...small, whiteSpace: 'nowrap' }}>验收标准</span>
+          <span style={{ ...muted, overflowWrap: 'anywhere' }}>{acceptance}</span>
+        </div>
+      )}
+      <div style={{ display: 'flex', gap: 8, borderTop: '1px solid var(--line)', marginTop: 16, paddingTop: 12 }}>
+        <button type="button" className="btn btn-primary btn-sm" onClick={() => copyText(rewrite || advice, '改法已复制', onToast)}>
+          复制改法
+        </button>
+        <button type="button" className="btn btn-sm" disabled={position <= 0} onClick={() => onStep(-1)}>
+          上一条
+        </button>
+        <button type="button" className="btn btn-sm" disabled={position < 0 || position >= total - 1} onClick={() => onStep(1)}>
+          下一条
+        </button>
+      </div>
+    </>
+  );
+}
+
+function chipStyle(on: boolean): CSSProperties {
+  return {
+    borderRadius: 999,
+    padding: '4px 12px',
+    fontSize: 12.5,
+    border: `1px solid ${on ? 'var(--brand)' : 'var(--line)'}`,
+    background: on ? 'var(--brand)' : 'transparent',
+    color: on ? '#fff' : 'var(--ink2)',
+    fontWeight: on ? 700 : 400,
+  };
+}
+
+export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (text: string) => void }) {
+  const [filter, setFilter] = useState<SeverityFilter>('all');
+  const [query, setQuery] = useState('');
+  const [selectedId, setSelectedId] = useState('');
+  const searchTexts = useMemo(() => vm.ordered.map(issueSearchText), [vm]);
+  const filtered = useMemo(() => filterIssues(vm.ordered, searchTexts, filter, query), [vm, searchTexts, filter, query]);
+  const position = shownIssueIndex(filtered, selectedId);
+  const shown = position >= 0 ? filtered[position] : undefined;
+  const chipCounts: Record<SeverityFilter, number> = {
+    all: vm.counts.total,
+    P0: vm.counts.p0,
+    P1: vm.counts.p1,
+    P2: vm.counts.p2,
+  };
+
+  return (
+    <section style={{ marginTop: 22 }}>
+      <div style={{ display: 'flex', alignItems: 'center', gap: 8, flexWrap: 'wrap', marginBottom: 10 }}>
+        <h3 style={{ margin: '0 8px 0 0', fontSize: 'var(--fs-title-s)' }}>逐条意见</h3>
+        {filters.map((value) => (
+          <button
+            key={value}
+            type="button"
+            aria-pressed={filter === value}
+            style={chipStyle(filter === value)}
+            onClick={() => setFilter(value)}
+          >
+            {value === 'all' ? '全部' : value} {chipCounts[value]}
+          </button>
+        ))}
+        <input
+          type="search"
+          value={query}
+          placeholder="搜标题、原文或改法…"
+          onChange={(event) => setQuery(event.target.value)}
+          style={{
+            marginLeft: 'auto',
+            width: 190,
+            background: 'var(--panel)',
+            border: '1px solid var(--line)',
+            borderRadius: 'var(--r-s)',
+            padding: '6px 10px',
+            fontSize: 12.5,
+          }}
+        />
+      </div>
+      <div style={{ display: 'flex', gap: 12, flexWrap: 'wrap', alignItems: 'flex-start' }}>
+        <div className="card" aria-label="意见列表" style={{ width: 250, flexShrink: 0, maxHeight: 560, overflowY: 'auto' }}>
+          {filtered.length === 0 ? (
+            <div style={{ color: 'var(--ink3)', padding: '14px 12px' }}>没有匹配的意见</div>
+          ) : (
+            filtered.map((issue, i) => (
+              <IssueRow key={issue.id} issue={issue} shown={i === position} first={i === 0} onPick={setSelectedId} />
+            ))
+          )}
+        </div>
+        <div className="card card-pad" style={{ flex: '1 1 380px', minWidth: 0 }}>
+          {shown ? (
+            <IssueDetail
+              issue={shown}
+              position={position}
+              total={filtered.length}
+              onStep={(offset) => setSelectedId(filtered[position + offset].id)}
+              onToast={onToast}
+            />
+          ) : (
+            <div style={{ color: 'var(--ink3)' }}>左侧选一条意见</div>
+          )}
+        </div>
+      </div>
+    </section>
+  );
+}
