@@ -1,0 +1,65 @@
+#include "bridge.h"
+
+#include <iostream>
+
+#include "machine_guid.h"
+#include "serving.h"
+
+namespace inkwhirl {
+namespace {
+
+BridgeReply refusal(std::string text) {
+  return {false, std::move(text)};
+}
+
+}  // namespace
+
+std::string bridgeKeyText(const BridgeKey& key) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : key) {
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0x0F];
+  }
+  return text;
+}
+
+bool handleInvoke(CommandCall& call) {
+  if (call.command != "machine_id") return false;
+  Result<std::string> guid = readMachineGuid();
+  call.reply(guid ? BridgeReply{true, guid.value()} : BridgeReply{false, guid.error()});
+  return true;
+}
+
+std::optional<BridgeReply> dispatchBridgeMessage(const BridgeHost& host, std::string_view message,
+                                                 std::string_view pageAddress) {
+  const nlohmann::json parsed = nlohmann::json::parse(message, nullptr, false);
+  const nlohmann::json* key =
+      parsed.is_object() && parsed.contains("key") ? &parsed["key"] : nullptr;
+  if (!key || !key->is_string() || key->get<std::string>() != bridgeKeyText(host.key)) {
+    std::cerr << "inkwhirl: dropped a script-bridge message with a wrong bridge key\n";
+    return std::nullopt;
+  }
+
+  const nlohmann::json& command = parsed.contains("cmd") ? parsed["cmd"] : nlohmann::json();
+  const std::string name = command.is_string() ? command.get<std::string>() : command.dump();
+  const std::string_view origin = originOf(pageAddress);
+  const bool local = origin == kOwnOrigin;
+
+  if (name.starts_with(kHostServicePrefix) && !(local && host.permissions->allows(name))) {
+    return refusal("Command " + name + " not allowed by ACL");
+  }
+  if (!local) return refusal("Command " + name + " not allowed by ACL");
+
+  std::optional<BridgeReply> reply;
+  CommandCall call{
+      .command = name,
+      .arguments = parsed.contains("args") ? parsed["args"] : nlohmann::json::object(),
+      .origin = std::string(origin),
+      .reply = [&reply](BridgeReply r) { reply = std::move(r); },
+  };
+  if (!host.handler(call)) return refusal("Command " + name + " not found");
+  return reply;
+}
+
+}  // namespace inkwhirl

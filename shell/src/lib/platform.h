@@ -1,0 +1,37 @@
+// What the portable core needs from the operating system. Each platform's backend folder
+// implements these; the core never includes a platform header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "result.h"
+
+namespace inkwhirl::platform {
+
+struct SystemError {
+  int code = 0;
+  std::string message;  // the system's text for the code, trailing white space removed
+};
+
+// "<message> (os error <code>)".
+inline std::string describe(const SystemError& error) {
+  return error.message + " (os error " + std::to_string(error.code) + ")";
+}
+
+// 16 bytes from the system's random source.
+std::array<unsigned char, 16> randomBytes16();
+
+// Runs `body` on a new thread with the given stack size and waits for it to end.
+Result<Done, SystemError> runOnThreadWithStack(std::size_t stackBytes, std::function<void()> body);
+
+// Starts `program` (found the way the platform finds programs) with `arguments`, standard input
+// from the null device and both output streams piped; reads both to their end, waits for the
+// exit and returns the standard output. The exit status and standard error are not looked at.
+Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
+                                                     const std::vector<std::string>& arguments);
+
+}  // namespace inkwhirl::platform

@@ -1,0 +1,83 @@
+#include "run.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+#include "host.h"
+#include "platform.h"
+
+namespace inkwhirl {
+namespace {
+
+constexpr int kStartupFailureExitCode = 101;
+constexpr std::size_t kContextThreadStackBytes = 8 * 1024 * 1024;
+
+[[noreturn]] void failStartup(const std::string& report) {
+  std::cerr << report << '\n';
+  std::exit(kStartupFailureExitCode);
+}
+
+}  // namespace
+
+HostBuilder HostBuilder::withDefaults() {
+  return HostBuilder{
+      .bridgeKey = platform::randomBytes16(),
+      .handler = [](CommandCall&) { return false; },
+  };
+}
+
+Result<Done> createConfiguredWindows(HostApplication& app) {
+  for (const WindowEntry& entry : app.context().config.windows) {
+    if (!entry.create) continue;
+    if (Result<Done> created = app.createWindow(entry); !created) return created;
+  }
+  app.context().storedFiles.setup();
+  return Done{};
+}
+
+void run() {
+  HostBuilder builder = HostBuilder::withDefaults();
+  builder.handler = handleInvoke;
+
+  StoredFileTable storedFiles = compiled::storedFileTable();
+
+  std::optional<ApplicationContext> context;
+  const Result<Done, platform::SystemError> thread =
+      platform::runOnThreadWithStack(kContextThreadStackBytes, [&context, storedFiles] {
+        try {
+          context = contextThreadMain(storedFiles);
+        } catch (const std::exception& error) {
+          std::cerr << "thread 'context' failed: " << error.what() << '\n'
+                    << "building the generated application context failed\n";
+          std::_Exit(kStartupFailureExitCode);
+        }
+      });
+  if (!thread) {
+    failStartup("unable to create thread with 8MiB stack: " + platform::describe(thread.error()));
+  }
+
+  Result<std::unique_ptr<HostApplication>> app =
+      buildHostApplication(std::move(builder), std::move(*context));
+  if (!app) failStartup("error while running inkwhirl: " + app.error());
+
+  Result<int> loop = app.value()->runLoop(createConfiguredWindows);
+  if (!loop) failStartup("Failed to setup app: " + loop.error());
+  std::exit(loop.value());
+}
+
+void programMain() {
+  run();
+}
+
+int programEntry(int /*argc*/, char** /*argv*/) {
+  try {
+    programMain();
+  } catch (const std::exception& error) {
+    std::cerr << "inkwhirl failed: " << error.what() << '\n';
+  }
+  return kStartupFailureExitCode;
+}
+
+}  // namespace inkwhirl
