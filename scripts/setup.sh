@@ -8,8 +8,11 @@ APT_PACKAGES=(
   build-essential cmake pkg-config git curl ca-certificates
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev
   libsecret-1-dev libsecret-tools gnome-keyring dbus-x11
-  nodejs npm chromium xvfb xauth xdotool imagemagick fonts-noto-cjk
+  chromium xvfb xauth xdotool imagemagick fonts-noto-cjk
 )
+# Node.js and npm come with the machine; take Debian's only where they are missing.
+command -v node >/dev/null 2>&1 || APT_PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || APT_PACKAGES+=(npm)
 
 missing=()
 for pkg in "${APT_PACKAGES[@]}"; do
