@@ -1,0 +1,67 @@
+/** Loads the user's review list on mount (and on demand), for the workbench, the library and the history. */
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { listReviews } from '../../service/client';
+import type { ReviewSummary } from '../../service/types';
+
+export interface ReviewListState {
+  items: ReviewSummary[];
+  /** The service's total; null when the answer carried none. */
+  total: number | null;
+  loading: boolean;
+  error: string;
+  reload: () => void;
+}
+
+/** The text a failed load shows: the failure's message, else "读取失败". */
+export function failureMessage(error: unknown): string {
+  const message = (error as { message?: unknown } | null)?.message;
+  return typeof message === 'string' && message !== '' ? message : '读取失败';
+}
+
+function isRecord(value: unknown): value is ReviewSummary {
+  return typeof value === 'object' && value !== null;
+}
+
+/**
+ * The list of the latest `limit` reviews. A failed load keeps what the previous load gave and
+ * reports its message to `onError`; answers that arrive after the view is gone are dropped.
+ */
+export function useReviewList(limit: number, onError?: (message: string) => void): ReviewListState {
+  const [items, setItems] = useState<ReviewSummary[]>([]);
+  const [total, setTotal] = useState<number | null>(0);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState('');
+  const mounted = useRef(false);
+  const reportError = useRef(onError);
+  reportError.current = onError;
+
+  const reload = useCallback(() => {
+    setLoading(true);
+    setError('');
+    listReviews(limit).then(
+      (answer) => {
+        if (!mounted.current) return;
+        setItems(Array.isArray(answer?.items) ? answer.items.filter(isRecord) : []);
+        setTotal(typeof answer?.total === 'number' && Number.isFinite(answer.total) ? answer.total : null);
+        setLoading(false);
+      },
+      (failure: unknown) => {
+        if (!mounted.current) return;
+        const message = failureMessage(failure);
+        setError(message);
+        reportError.current?.(message);
+        setLoading(false);
+      },
+    );
+  }, [limit]);
+
+  useEffect(() => {
+    mounted.current = true;
+    reload();
+    return () => {
+      mounted.current = false;
+    };
+  }, [reload]);
+
+  return { items, total, loading, error, reload };
+}
