@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { authorThesis, legacyBare, reviewerJournal, unfinished, type ReviewResource } from '../../../e2e/fixtures/records';
 import { downloadReportPdf, getReview, ServiceError, toReviewRecord } from '../../service/client';
+import type { ReviewRecord } from '../../service/types';
 import { ReportPage } from '../ReportPage';
 
 vi.mock('../../service/client', async (importOriginal) => ({
@@ -69,7 +70,7 @@ describe('loading', () => {
   });
 
   it('drops the answer of an earlier id', async () => {
-    let answerFirst: (value: unknown) => void = () => undefined;
+    let answerFirst: (value: ReviewRecord) => void = () => undefined;
     vi.mocked(getReview)
       .mockReturnValueOnce(new Promise((resolve) => (answerFirst = resolve)))
       .mockResolvedValueOnce(toReviewRecord(authorThesis, authorThesis.id));
