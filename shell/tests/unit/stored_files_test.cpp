@@ -69,7 +69,9 @@ TEST_F(CompiledTable, HoldsEveryBuildFileByteForByteUnderItsExactKey) {
   std::uintmax_t distBytes = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dist)) {
     if (!entry.is_regular_file()) continue;
-    const std::string key = "/" + entry.path().lexically_relative(dist).generic_string();
+    // Appending, not "/" + …: g++ 12 warns falsely (-Wrestrict) on the operator+ form here.
+    std::string key = "/";
+    key += entry.path().lexically_relative(dist).generic_string();
     distKeys.insert(key);
     distBytes += entry.file_size();
     const std::optional<std::string> stored = table.get(key);
