@@ -27,7 +27,10 @@ describe('submission shape', () => {
   });
 
   it.each([
-    ['keys out of order', () => ({ title: 't', ...valid() })],
+    ['keys out of order', () => {
+      const { docId, ...rest } = valid();
+      return { ...rest, docId };
+    }],
     ['skillId before options', () => ({ ...valid(), config: { skillId: 's', ...valid().config } })],
     ['empty paragraphs', () => ({ ...valid(), paragraphs: [] })],
     ['a paragraph without text', () => ({ ...valid(), paragraphs: [{ i: 0, chapter: '' }] })],
