@@ -24,19 +24,19 @@ const firstParagraph = (body: string) =>
   new DOMParser().parseFromString(documentXml(body), 'application/xml').getElementsByTagNameNS(W_NS, 'p')[0];
 
 describe('parseDocx refuses what it cannot read', () => {
-  it.each([
-    ['Thesis.DOC', () => new Uint8Array(10), '这是旧版 .doc 格式，请用 Word 另存为 .docx 后再上传'],
-    ['thesis.docx', () => new Uint8Array(52_428_801), '文件超过 50 MB，请压缩图片后重试'],
-    ['thesis.docx', () => zipParts({ 'word/other.xml': '<a/>' }), '文件无法解包：找不到 word/document.xml，可能不是有效的 docx'],
-    ['thesis.docx', () => zipParts({ 'word/document.xml': '<w:document><w:body>' }), '文档结构损坏，Word 也无法正常打开，请重新导出'],
-    ['thesis.docx', () => zipParts({ 'word/document.xml': '' }), '文档结构损坏，Word 也无法正常打开，请重新导出'],
+  it.each<[string, string, () => Uint8Array | Promise<Uint8Array>]>([
+    ['Thesis.DOC', '这是旧版 .doc 格式，请用 Word 另存为 .docx 后再上传', () => new Uint8Array(10)],
+    ['thesis.docx', '文件超过 50 MB，请压缩图片后重试', () => new Uint8Array(52_428_801)],
+    ['no-document.docx', '文件无法解包：找不到 word/document.xml，可能不是有效的 docx', () => zipParts({ 'word/other.xml': '<a/>' })],
+    ['broken.docx', '文档结构损坏，Word 也无法正常打开，请重新导出', () => zipParts({ 'word/document.xml': '<w:document><w:body>' })],
+    ['empty-part.docx', '文档结构损坏，Word 也无法正常打开，请重新导出', () => zipParts({ 'word/document.xml': '' })],
     [
       'strict.docx',
-      () => zipParts({ 'word/document.xml': documentXml(para('Test'), 'http://purl.oclc.org/ooxml/wordprocessingml/main') }),
       '没有读到任何段落，请确认文档不是纯图片或扫描件',
+      () => zipParts({ 'word/document.xml': documentXml(para('Test'), 'http://purl.oclc.org/ooxml/wordprocessingml/main') }),
     ],
-    ['empty-body.docx', () => docxBytes(''), '没有读到任何段落，请确认文档不是纯图片或扫描件'],
-  ])('%s → %s', async (name, bytes, message) => {
+    ['empty-body.docx', '没有读到任何段落，请确认文档不是纯图片或扫描件', () => docxBytes('')],
+  ])('%s → %s', async (name, message, bytes) => {
     expect(await failure(parseDocx(fileOf(name, await bytes())))).toBe(message);
   });
 
