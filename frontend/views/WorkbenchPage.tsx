@@ -53,6 +53,7 @@ function ManuscriptRow({ group, first, onOpen }: { group: LatestGroup; first: bo
   const p0 = p0Of(latest);
   return (
     <div
+      data-row="manuscript"
       onClick={() => onOpen(latest.id)}
       style={{
         display: 'grid',
@@ -272,6 +273,7 @@ export function WorkbenchPage({
             {bars.rows.map((row, k) => (
               <div
                 key={`${row.id}-${k}`}
+                data-row="coverage"
                 style={{ display: 'grid', gridTemplateColumns: '96px minmax(24px, 1fr) 46px', gap: 8, alignItems: 'center', padding: '4px 0', fontSize: 12.5 }}
               >
                 <span style={ellipsis} title={row.id}>
@@ -298,6 +300,7 @@ export function WorkbenchPage({
             {recent.map((item, k) => (
               <div
                 key={`${item.id}-${k}`}
+                data-row="recent"
                 onClick={() => onOpenArchive(item.id)}
                 style={{
                   display: 'flex',
