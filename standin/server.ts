@@ -129,7 +129,7 @@ export interface Standin {
 
 export function createStandin(options: StandinOptions = {}): Standin {
   const context: StandinContext = { options, reviews: createReviewStore() };
-  const routes: Route[] = [...reviewRoutes(context), ...normsRoutes, ...assetRoutes, ...theoryRoutes];
+  const routes: Route[] = [...reviewRoutes(context), ...normsRoutes, ...assetRoutes(context), ...theoryRoutes];
   let overrides: Override[] = [];
   let log: LoggedRequest[] = [];
   const hanging = new Set<ServerResponse>();

@@ -1,0 +1,60 @@
+/**
+ * Where the asset service's access token is kept: the platform's protected credential store, reached
+ * through three host commands of the desktop shell. The token never goes to local storage or a log.
+ *
+ *   asset_token_get   (no arguments)     → the stored token text, "" when none is stored
+ *   asset_token_set   { token: string }  → null; replaces the stored token
+ *   asset_token_clear (no arguments)     → null; removes the stored token
+ *
+ * Saving an empty token clears the entry. Outside the desktop shell (a plain browser, where the
+ * bridge answers "no host") nothing is written anywhere: the token lives only in the asset-service
+ * state for the page's life. A host that answers with an error is treated the same way, and the
+ * error's text is handed back so that the settings panel can say why.
+ *
+ * Each function resolves with `note`: the empty text when the credential store holds the token (or
+ * its absence), else the one line the settings panel shows about where the token is kept.
+ */
+
+export interface TokenRead {
+  token: string;
+  note: string;
+}
+
+const NO_HOST = 'no host';
+
+/** The settings panel's line when the page runs outside the desktop shell. */
+export const memoryOnlyNote = '当前在浏览器中运行：访问令牌只保存在本次打开的页面内存中，关闭后需重新填写。';
+
+function reason(error: unknown): string {
+  return error instanceof Error && error.message !== '' ? error.message : String(error);
+}
+
+function noteFor(error: unknown, action: string): string {
+  if (error instanceof Error && error.message === NO_HOST) return memoryOnlyNote;
+  return `${action}系统凭据库（${reason(error)}），访问令牌只保存在本次运行的内存中。`;
+}
+
+async function invoke(command: string, args?: Record<string, unknown>): Promise<unknown> {
+  const { invokeHost } = await import('./hostBridge');
+  return invokeHost(command, args);
+}
+
+/** Reads the stored token; on any failure the token is "" and `note` says why. */
+export async function readAssetToken(): Promise<TokenRead> {
+  try {
+    const value = await invoke('asset_token_get');
+    return { token: typeof value === 'string' ? value : '', note: '' };
+  } catch (error) {
+    return { token: '', note: noteFor(error, '无法读取') };
+  }
+}
+
+/** Stores the token (an empty one clears the entry); resolves with the panel's note, never rejects. */
+export async function writeAssetToken(token: string): Promise<string> {
+  try {
+    await (token === '' ? invoke('asset_token_clear') : invoke('asset_token_set', { token }));
+    return '';
+  } catch (error) {
+    return noteFor(error, '未能写入');
+  }
+}
