@@ -1,0 +1,184 @@
+/**
+ * The report page in Chromium against the stand-in: reached from the review history as a user
+ * reaches it, with crafted records seeded into the stand-in.
+ */
+import { mkdir, readFile } from 'node:fs/promises';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { toReviewRecord } from '../frontend/service/client';
+import { buildReviewLetter } from '../frontend/report/letter';
+import { buildReportViewModel } from '../frontend/report/model';
+import { buildRevisionChecklist } from '../frontend/report/revision';
+import { allRecords, authorThesis, manyIssues, reviewerJournal, type ReviewResource } from './fixtures/records';
+import { launch, standin, type Browser } from './harness';
+
+const SCREENS = 'test-results/report';
+
+let browser: Browser;
+let page: Page;
+
+/** Opens a seeded review from the history, the way a user does. */
+async function openReport(resource: ReviewResource): Promise<void> {
+  await page.locator('.nav-item', { hasText: '评审记录' }).click();
+  await page.locator('tr', { hasText: resource.title! }).first().click();
+  await page.getByRole('heading', { level: 2, name: resource.title! }).waitFor();
+}
+
+/** Lets the view's fade-in finish so that a screenshot shows the settled page. */
+async function settle(): Promise<void> {
+  await page.locator('.page-anim').evaluate((el) => Promise.all(el.getAnimations().map((a) => a.finished)));
+}
+
+const issueRows = () => page.getByLabel('意见列表').locator('button');
+const toast = () => page.locator('.toast.show');
+
+beforeAll(async () => {
+  browser = await launch({ open: false, permissions: ['clipboard-read', 'clipboard-write'] });
+  page = browser.page;
+  await mkdir(SCREENS, { recursive: true });
+});
+afterAll(() => browser.close());
+beforeEach(async () => {
+  await standin.reset();
+  await standin.seed([...allRecords]);
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.goto('about:blank');
+  await page.goto(`http://127.0.0.1:5183/`);
+  browser.errors.length = 0;
+});
+
+describe('report page in Chromium', () => {
+  it('opens from the history with the review read afresh from the service', async () => {
+    await openReport(reviewerJournal);
+    await expect(page.getByText('CSSCI 来源期刊 · 7 条意见 · 2025-03-01 08:05').isVisible()).resolves.toBe(true);
+    await expect(page.locator('.crumb').textContent()).resolves.toBe('评审报告');
+    await expect(page.locator('.nav-item.on').textContent()).resolves.toContain('评审记录');
+    const reads = (await standin.requests()).filter((r) => r.path === `/v1/reviews/${reviewerJournal.id}`);
+    expect(reads).toHaveLength(1);
+    expect(reads[0].headers['x-device-id']).toMatch(/^[0-9a-f]{16}$/);
+    expect(browser.errors).toEqual([]);
+  });
+
+  it('narrows 500 issues by severity and search without asking the service', async () => {
+    await openReport(manyIssues);
+    await expect(issueRows().count()).resolves.toBe(500);
+    const before = (await standin.requests()).length;
+
+    await page.getByRole('button', { name: 'P0 100' }).click();
+    await expect(issueRows().count()).resolves.toBe(100);
+    const search = page.getByPlaceholder('搜标题、原文或改法…');
+    await search.fill('变量控制');
+    // Issue i has concern i % 8 and severity i % 5: P0 and 变量控制 meet at i ≡ 10 (mod 40).
+    await expect(issueRows().count()).resolves.toBe(13);
+    const rows = await issueRows().allTextContents();
+    expect(rows.every((row) => row.startsWith('P0') && row.includes('变量控制方面的问题'))).toBe(true);
+    // Still in report order: the lowest paragraph first (issue 51 sits at paragraph 50).
+    expect(rows[0]).toContain('第 51 条');
+    await page.getByRole('button', { name: '全部 500' }).click();
+    await expect(issueRows().count()).resolves.toBe(63);
+    await search.fill('找不到的内容');
+    await expect(page.getByText('没有匹配的意见').isVisible()).resolves.toBe(true);
+    await expect(page.getByText('左侧选一条意见').isVisible()).resolves.toBe(true);
+
+    expect((await standin.requests()).length).toBe(before);
+  });
+
+  it.each([
+    ['the name the service gives', {}, `评审报告_${reviewerJournal.title}.pdf`],
+    ['the fallback name without Content-Disposition', { 'content-disposition': null }, 'lexiWarden-report-rv-revie.pdf'],
+  ])('downloads the PDF report under %s', async (_case, headers, name) => {
+    if (Object.keys(headers).length > 0) {
+      await standin.next({ route: 'GET /v1/reviews/:id/report.pdf', headers });
+    }
+    await openReport(reviewerJournal);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: '下载 PDF 详版' }).click(),
+    ]);
+    expect(download.suggestedFilename()).toBe(name);
+    const bytes = await readFile((await download.path())!);
+    expect(bytes.subarray(0, 5).toString()).toBe('%PDF-');
+    await expect(toast().textContent()).resolves.toBe('报告已开始下载');
+    await expect(page.getByRole('button', { name: '下载 PDF 详版' }).isEnabled()).resolves.toBe(true);
+  });
+
+  it('words a PDF the service cannot render in Chinese', async () => {
+    await standin.next({
+      route: 'GET /v1/reviews/:id/report.pdf',
+      status: 503,
+      body: { error: 'pdf_unavailable', message: 'no CJK font' },
+    });
+    await openReport(reviewerJournal);
+    await page.getByRole('button', { name: '下载 PDF 详版' }).click();
+    await toast().waitFor();
+    await expect(toast().textContent()).resolves.toBe('服务端缺少中文字体，暂时无法导出 PDF');
+  });
+
+  it('copies the review letter to the clipboard', async () => {
+    await openReport(reviewerJournal);
+    await page.getByRole('button', { name: '复制评语' }).click();
+    await toast().waitFor();
+    await expect(toast().textContent()).resolves.toBe('评语已复制，可直接粘贴到评阅意见表');
+    const record = toReviewRecord(reviewerJournal, reviewerJournal.id);
+    const letter = buildReviewLetter(buildReportViewModel(record, 't6-cssci'), record, 'CSSCI 来源期刊');
+    await expect(page.evaluate(() => navigator.clipboard.readText())).resolves.toBe(letter);
+  });
+
+  it('saves the revision checklist as a Markdown file', async () => {
+    await openReport(authorThesis);
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: '导出清单' }).click(),
+    ]);
+    expect(download.suggestedFilename()).toBe('修改清单_平台劳动者的数字身份建构研究——以外卖骑.md');
+    const record = toReviewRecord(authorThesis, authorThesis.id);
+    const expected = buildRevisionChecklist(buildReportViewModel(record, 't2-master'), record, '硕士学位论文');
+    const bytes = await readFile((await download.path())!);
+    expect(bytes.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf]))).toBe(false);
+    expect(bytes.toString('utf8')).toBe(expected);
+    await expect(toast().textContent()).resolves.toBe('修改清单已导出（Markdown，可直接打印）');
+  });
+
+  it('starts a re-review with the same criteria', async () => {
+    await openReport(authorThesis);
+    await page.getByRole('button', { name: '再评一次' }).click();
+    await expect(page.locator('.crumb').textContent()).resolves.toBe('再评一次');
+    await expect(toast().textContent()).resolves.toBe('已带上这份稿件的判准，上传改后的版本即可重评');
+    await expect(page.locator('.nav-item.on').textContent()).resolves.toContain('新建评审');
+  });
+
+  it('shows a failed load with a way back to the history', async () => {
+    await standin.next({ route: 'GET /v1/reviews/:id', status: 500, body: { message: '档案服务暂时不可用' } });
+    await page.locator('.nav-item', { hasText: '评审记录' }).click();
+    await page.locator('tr', { hasText: reviewerJournal.title! }).first().click();
+    await page.getByText('报告打不开').waitFor();
+    await expect(page.getByText('档案服务暂时不可用').isVisible()).resolves.toBe(true);
+    await page.getByRole('button', { name: '返回评审记录' }).click();
+    await page.locator('tr', { hasText: reviewerJournal.title! }).first().waitFor();
+  });
+});
+
+describe('report screenshots', () => {
+  it.each([
+    ['reviewer', reviewerJournal],
+    ['author', authorThesis],
+    ['many', manyIssues],
+  ])('of a %s review', async (name, resource) => {
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await openReport(resource);
+    await settle();
+    await page.screenshot({ path: `${SCREENS}/report-${name}.png` });
+    // The content area scrolls inside the window; a tall window shows the whole page at once.
+    const height = await page.locator('.content').evaluate((el) => el.scrollHeight + 58);
+    await page.setViewportSize({ width: 1280, height: Math.min(6000, height) });
+    await page.screenshot({ path: `${SCREENS}/report-${name}-full.png` });
+    expect(browser.errors).toEqual([]);
+  });
+
+  it('at the smallest window', async () => {
+    await page.setViewportSize({ width: 960, height: 600 });
+    await openReport(authorThesis);
+    await settle();
+    await page.screenshot({ path: `${SCREENS}/report-author-960.png` });
+  });
+});
