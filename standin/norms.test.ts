@@ -21,16 +21,16 @@ const check = (over: Partial<Parameters<typeof checkManuscriptNorms>[0]> = {}) =
 const hits = (result: ReturnType<typeof check>) => result.findings.map((f) => `${f.severity} ${f.ruleId} ${f.location.paragraph ?? '全篇'}`);
 
 describe('norms check', () => {
-  it('finds each rule once per paragraph, in paragraph order, with the summary counting them', () => {
+  it('finds each rule once per paragraph, in paragraph order counted from 1, with the summary counting them', () => {
     const result = check();
     expect(hits(result)).toEqual([
-      'P1 bracket-balance 0',
-      'P1 halfwidth-in-cjk 0',
-      'P2 repeated-punct 1',
-      'P2 space-between-cjk 1',
-      'P2 space-before-punct 2',
-      'P2 repeated-word 2',
-      'P1 ref-type-mark 4',
+      'P1 bracket-balance 1',
+      'P1 halfwidth-in-cjk 1',
+      'P2 repeated-punct 2',
+      'P2 space-between-cjk 2',
+      'P2 space-before-punct 3',
+      'P2 repeated-word 3',
+      'P1 ref-type-mark 5',
     ]);
     expect(result.summary).toEqual({ total: 7, rules: 9, passed: 2, p0: 0, p1: 3, p2: 4 });
   });
@@ -39,7 +39,7 @@ describe('norms check', () => {
     ['no reference list: a P0 on the whole manuscript', { paragraphs: paragraphs.slice(0, 1) }, 'P0 references-present 全篇'],
     ['a thesis without abstract', { packId: 'thesis', baseline: 't2-master' }, 'P0 abstract-present 全篇'],
     ['an overlong title', { title: '数'.repeat(41) }, 'P2 title-length 全篇'],
-    ['APA references without a year', { refStyle: 'apa7' }, 'P1 ref-year 3'],
+    ['APA references without a year', { refStyle: 'apa7' }, 'P1 ref-year 4'],
   ])('%s', (_name, over, hit) => {
     expect(hits(check(over))).toContain(hit);
   });

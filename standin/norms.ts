@@ -242,7 +242,8 @@ export function checkManuscriptNorms(input: CheckInput): Record<string, unknown>
         ruleId: rule.id,
         severity: rule.severity,
         title: rule.title,
-        location: { paragraph: p.i, chapter: p.chapter },
+        // Paragraphs are counted from 1 for the reader; a finding without a number concerns the whole text.
+        location: { paragraph: p.i + 1, chapter: p.chapter },
         basis: rule.basis,
         evidence: around(p.text, hit.index, hit.length),
         advice: rule.advice,

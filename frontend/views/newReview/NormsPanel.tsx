@@ -1,0 +1,146 @@
+import type { NormsCatalog, NormsCheckResult, NormsOption } from '../../service/types';
+import { findingLocationText, severityColor } from './options';
+
+export interface NormsPanelProps {
+  catalog: NormsCatalog | null;
+  pack: string;
+  style: string;
+  onPack: (id: string) => void;
+  onStyle: (id: string) => void;
+  running: boolean;
+  result: NormsCheckResult | null;
+  failure: string;
+  open: boolean;
+  onToggle: () => void;
+}
+
+const small = { width: 'auto', padding: '4px 8px', fontSize: 12 } as const;
+
+function descOf(options: NormsOption[], id: string): string {
+  return options.find((o) => o.id === id)?.desc ?? '';
+}
+
+/** Options of a catalog list; an id the catalog lacks (a stored one) is still shown as chosen. */
+function optionsWith(options: NormsOption[], id: string) {
+  return [
+    ...options.map((o) => (
+      <option key={o.id} value={o.id}>
+        {o.name}
+      </option>
+    )),
+    id !== '' && !options.some((o) => o.id === id) ? (
+      <option key={`stored-${id}`} value={id}>
+        {id}
+      </option>
+    ) : null,
+  ];
+}
+
+/** The norms pre-check: pack and style lists, the summary line and, on demand, the findings. */
+export function NormsPanel(props: NormsPanelProps) {
+  const { catalog, result } = props;
+  const packs = catalog?.packs ?? [];
+  const styles = catalog?.styles ?? [];
+  const shownStyle = props.style || catalog?.refStyle || '';
+  const summary = result?.summary ?? {};
+  const total = summary.total ?? 0;
+  const rules = summary.rules ?? 0;
+  const findings = result?.findings ?? [];
+
+  const counts = (['P0', 'P1', 'P2'] as const)
+    .map((code) => ({ code, n: summary[code.toLowerCase() as 'p0' | 'p1' | 'p2'] ?? 0 }))
+    .filter(({ n }) => n > 0);
+
+  return (
+    <div className="card card-pad" style={{ marginBottom: 14 }}>
+      <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: 8, fontSize: 13 }}>
+        <b>规范预检</b>
+        {catalog && (
+          <>
+            <select
+              className="sel"
+              style={small}
+              aria-label="规则包"
+              value={props.pack}
+              title={descOf(packs, props.pack)}
+              onChange={(e) => props.onPack(e.target.value)}
+            >
+              {optionsWith(packs, props.pack)}
+            </select>
+            <select
+              className="sel"
+              style={small}
+              aria-label="文献格式"
+              value={shownStyle}
+              title={descOf(styles, shownStyle)}
+              onChange={(e) => props.onStyle(e.target.value)}
+            >
+              {optionsWith(styles, shownStyle)}
+            </select>
+          </>
+        )}
+        {props.running ? (
+          <span style={{ color: 'var(--ink3)' }}>正在检查…</span>
+        ) : props.failure ? (
+          <span style={{ color: 'var(--ink3)' }}>{props.failure}</span>
+        ) : (
+          result && (
+            <>
+              <span>{total === 0 ? `${rules} 项规则全部通过` : `${total} 项待处理`}</span>
+              {counts.map(({ code, n }) => (
+                <span key={code} style={{ color: severityColor(code), fontWeight: code === 'P0' ? 600 : undefined }}>
+                  {code} {n}
+                </span>
+              ))}
+              <span style={{ color: 'var(--ink3)' }}>
+                · {summary.passed ?? 0} / {rules} 项规则通过
+                {typeof result.elapsedMs === 'number' && ` · ${result.elapsedMs} ms`}
+                {result.ruleSetVersion !== undefined && ` · 规则集 ${result.ruleSetVersion}`}
+              </span>
+              {total > 0 && (
+                <button type="button" className="btn btn-sm" style={{ marginLeft: 'auto' }} onClick={props.onToggle}>
+                  {props.open ? '收起' : '查看清单'}
+                </button>
+              )}
+            </>
+          )
+        )}
+      </div>
+      {result && !props.running && !props.failure && total === 0 && (
+        <p style={{ margin: '8px 0 0', fontSize: 12, color: 'var(--ink3)' }}>
+          这些是确定性检查（标点、编号、参考文献格式、图表题注等），不调用模型，同一份文档每次结果一致。
+        </p>
+      )}
+      {props.open && result && findings.length > 0 && (
+        <div style={{ marginTop: 10 }}>
+          {findings.map((f, k) => (
+            <div key={k} style={{ padding: '10px 0', borderTop: '1px dashed var(--line2)', fontSize: 13 }}>
+              <div>
+                <b style={{ color: severityColor(f.severity), marginRight: 8 }}>{f.severity}</b>
+                {f.title}
+              </div>
+              <div style={{ marginTop: 3, fontSize: 12, color: 'var(--ink3)' }}>{findingLocationText(f)}</div>
+              {f.evidence && (
+                <blockquote
+                  style={{
+                    margin: '6px 0 0 4px',
+                    paddingLeft: 10,
+                    borderLeft: '2px solid var(--line)',
+                    fontSize: 12,
+                    color: 'var(--ink2)',
+                  }}
+                >
+                  {f.evidence}
+                </blockquote>
+              )}
+              <div style={{ marginTop: 5, fontSize: 12.5, color: 'var(--ink2)' }}>改法：{f.advice}</div>
+            </div>
+          ))}
+          <p style={{ margin: '8px 0 0', fontSize: 12, color: 'var(--ink3)' }}>
+            规范问题不计入评审分数，也不会阻断提交——先把硬伤清掉，再跑判准评审更有意义。
+          </p>
+        </div>
+      )}
+    </div>
+  );
+}
