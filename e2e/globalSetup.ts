@@ -1,18 +1,30 @@
 /** Starts the stand-in services and serves the built front end for the browser tests. */
 import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { build } from 'vite';
 import { serveDist } from '../scripts/serveDist';
 import { createStandin } from '../standin/server';
 import { buildClientFixture, CLIENT_FIXTURE_DIR } from './clientFixture/build';
-import { APP_PORT, CLIENT_FIXTURE_PORT, STANDIN_PORT } from './harness';
+import { APP_PORT, CLIENT_FIXTURE_PORT, ISOLATED_RUN, STANDIN_PORT, STANDIN_URL } from './harness';
+
+/** An isolated run builds its own copy of the app against its own stand-in port. */
+async function appDir(): Promise<string> {
+  if (!ISOLATED_RUN) return resolve('dist');
+  const outDir = resolve(`e2e/.client-dist/app-${APP_PORT}`);
+  process.env.LEXIWARDEN_SERVICE_ORIGIN = STANDIN_URL;
+  await build({ configFile: resolve('vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true } });
+  return outDir;
+}
 
 export default async function setup() {
-  if (!existsSync('dist/index.html')) {
+  const dist = await appDir();
+  if (!existsSync(`${dist}/index.html`)) {
     throw new Error('dist/ is missing: build the front end against the stand-in first (make build)');
   }
   const standin = createStandin();
   await standin.listen(STANDIN_PORT);
   await buildClientFixture();
-  const servers = [serveDist(), serveDist(CLIENT_FIXTURE_DIR)];
+  const servers = [serveDist(dist), serveDist(CLIENT_FIXTURE_DIR)];
   const ports = [APP_PORT, CLIENT_FIXTURE_PORT];
   await Promise.all(
     servers.map(

@@ -4,10 +4,17 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
 
-export const APP_PORT = 5183;
-export const STANDIN_PORT = 5184;
+/**
+ * The built app is served on APP_PORT and talks to the stand-in on STANDIN_PORT. Setting
+ * LW_E2E_BASE_PORT moves all three ports (and makes the set-up build its own copy of the app
+ * against that stand-in), so that several runs can share one machine.
+ */
+const BASE_PORT = Number(process.env.LW_E2E_BASE_PORT) || 5183;
+export const ISOLATED_RUN = BASE_PORT !== 5183;
+export const APP_PORT = BASE_PORT;
+export const STANDIN_PORT = BASE_PORT + 1;
 /** A page that exposes the service client alone (e2e/clientFixture). */
-export const CLIENT_FIXTURE_PORT = 5185;
+export const CLIENT_FIXTURE_PORT = BASE_PORT + 2;
 export const APP_URL = `http://127.0.0.1:${APP_PORT}`;
 export const STANDIN_URL = `http://127.0.0.1:${STANDIN_PORT}`;
 export const CLIENT_FIXTURE_URL = `http://127.0.0.1:${CLIENT_FIXTURE_PORT}`;

@@ -1,9 +1,9 @@
 /** Builds the client fixture page into e2e/.client-dist against the stand-in. */
 import { resolve } from 'node:path';
 import { build } from 'vite';
-import { STANDIN_URL } from '../harness';
+import { STANDIN_PORT, STANDIN_URL } from '../harness';
 
-export const CLIENT_FIXTURE_DIR = resolve('e2e/.client-dist');
+export const CLIENT_FIXTURE_DIR = resolve(`e2e/.client-dist/${STANDIN_PORT}`);
 
 export async function buildClientFixture(): Promise<void> {
   await build({
