@@ -104,7 +104,7 @@ describe('workbench', () => {
     const first = (await rows.nth(0).innerText()).split('\n');
     expect(first).toEqual(['算法推荐与青年群体的新闻回避研究', '×3', '硕士论文', '12,800', '4', '0', '78', expect.stringMatching(/^今天 \d\d:\d\d$/), '看报告 →']);
     // The queued review has no words and no score; the untitled group joins an empty and a missing title.
-    expect((await rows.nth(1).innerText()).split('\n').slice(0, 6)).toEqual(['正在排队的新稿', '硕士论文', '—', '0', '0', '—']);
+    expect((await rows.nth(1).innerText()).split('\n').slice(0, 6)).toEqual(['正在排队的新稿', 'CSSCI', '—', '0', '0', '—']);
     expect(await rows.nth(3).innerText()).toMatch(/^未命名稿件\n×2\n本科\n7,300\n12\n3\n66\n/);
     expect(await page.getByText('全部 6 篇 →').count()).toBe(1);
     expect(await page.getByText('判准怎么来的').count()).toBe(0);
