@@ -49,6 +49,10 @@ describe('norms check', () => {
     expect(hits(check({ packId: 'nope' }))).toEqual(hits(check()));
   });
 
+  it('takes a leading list marker for no bracket', () => {
+    expect(hits(check({ paragraphs: [p(0, '参考文献', '[1] 张三. 研究[J]. 2020.'), p(1, '正文', '1) Running the tool (see below).')] }))).toEqual([]);
+  });
+
   it('gives the same findings for the same paragraphs', () => {
     expect(check().findings).toEqual(check().findings);
   });

@@ -72,7 +72,9 @@ const firstMatch = (pattern: RegExp) => (text: string) => {
 function unbalancedBracket(text: string): { index: number; length: number } | undefined {
   const pairs: Record<string, string> = { ')': '(', '）': '（', ']': '[', '】': '【' };
   const open: { ch: string; index: number }[] = [];
-  for (let i = 0; i < text.length; i++) {
+  // A list marker such as "1)" or "a)" at the start closes nothing.
+  const marker = /^\s*[\dA-Za-z]{1,3}\)/.exec(text);
+  for (let i = marker ? marker[0].length : 0; i < text.length; i++) {
     const ch = text[i];
     if ('(（[【'.includes(ch)) open.push({ ch, index: i });
     else if (ch in pairs) {
