@@ -134,7 +134,10 @@ describe('library', () => {
     expect(await chips()).toEqual(['全部 0', '有 P0 0', '已过 80 分 0']);
     expect(await page.getByText(/^共 .* 篇稿件/).count()).toBe(0);
     expect(await page.getByText(/^读取失败/).count()).toBe(error ? 1 : 0);
-    if (error) await page.getByText(error).waitFor();
+    if (error) {
+      await page.getByText(error).waitFor();
+      await shot('library-error');
+    }
     await page.locator('.page').getByText('＋ 新建评审').click();
     await page.locator('.crumb', { hasText: '新建评审' }).waitFor();
     expect(scriptErrors()).toEqual([]);

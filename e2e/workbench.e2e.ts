@@ -7,7 +7,9 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { docxBytes, para } from '../frontend/intake/fixtures/docxWriter';
 import { archiveReviews, oneManuscript, statsBody } from './fixtures/lists';
+import { openNewReview, parsedAndChecked, pickFile } from './fixtures/run/road';
 import { APP_URL, launch, standin, type Browser } from './harness';
 
 const SHOTS = join('test-results', 'screens');
@@ -47,6 +49,24 @@ async function shot(name: string): Promise<void> {
 
 /** Errors of the page's own scripts; failed requests that a test scripts are expected. */
 const scriptErrors = () => browser.errors.filter((e) => !e.startsWith('Failed to load resource'));
+
+const TASK_TITLE = '县级融媒体中心的新闻生产与基层治理';
+
+/** Reads a small manuscript on the new-review page and starts its review. */
+async function submitManuscript(): Promise<void> {
+  await openNewReview(page);
+  const buffer = Buffer.from(
+    await docxBytes(
+      [TASK_TITLE, '一、引言', '本文以三个县级融媒体中心为案例，考察新闻生产如何嵌入基层治理。', '二、研究方法', '研究采用参与式观察与半结构访谈。']
+        .map((t) => para(t))
+        .join(''),
+    ),
+  );
+  await pickFile(page, { name: 'manuscript.docx', mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', buffer });
+  await parsedAndChecked(page);
+  await page.locator('.sum-card .btn-primary').click();
+  await page.locator('.crumb', { hasText: '工作台' }).waitFor();
+}
 
 const text = (selector: string) => page.locator(selector).innerText();
 
@@ -204,5 +224,44 @@ describe('workbench', () => {
     if (dated) expect(body).toContain(dated);
     else expect(body).not.toContain('统计于');
     expect(scriptErrors()).toEqual([]);
+  });
+
+  it('shows a submitted review’s progress and remaining time on the task card until it is done', async () => {
+    await standin.config({ queuedMs: 1500, runningMs: 4000 });
+    await submitManuscript();
+    const card = page.locator('.task-card');
+    await card.waitFor();
+    expect(await card.locator('.th').innerText()).toMatch(new RegExp(`^◔ 正在评审：${TASK_TITLE}\\s*\\d+%$`));
+    // Queued: the remaining time is the queue text itself.
+    await card.locator('.task-meta', { hasText: /^排队中\s*排队第 \d+ 位 · 约 \d+ 秒 · 可继续做别的事$/ }).waitFor();
+
+    // Running: the bar, the badge and the remaining time follow the poll.
+    await card.locator('.task-meta', { hasText: /剩余约 \d+ 分钟 · 可继续做别的事$/ }).waitFor();
+    await card.locator('.badge.run', { hasText: /^[1-9]\d?%$/ }).waitFor();
+    const { badge, bar } = await card.evaluate((el) => ({
+      badge: el.querySelector('.badge')!.textContent,
+      bar: (el.querySelector('.task-bar i') as HTMLElement).style.width,
+    }));
+    expect(bar).toBe(badge);
+    await shot('workbench-task');
+    await card.click();
+    await page.locator('.toast.show', { hasText: /^正在评审：\S+( · \d+%)?$/ }).waitFor();
+
+    // Done: the root opens the report; back on the workbench the card is gone and the review is listed.
+    await page.locator('.crumb', { hasText: '评审报告' }).waitFor();
+    await page.locator('.nav-item', { hasText: '工作台' }).click();
+    await loaded();
+    expect(await page.locator('.task-card').count()).toBe(0);
+    expect(await page.locator('[data-row="manuscript"]').first().innerText()).toContain(TASK_TITLE);
+    expect(scriptErrors()).toEqual([]);
+  });
+
+  it('drops the task card in place when the review fails', async () => {
+    await standin.config({ queuedMs: 300, runningMs: 1500, outcome: 'failed', message: '模型服务超时' });
+    await submitManuscript();
+    await page.locator('.task-card').waitFor();
+    await page.locator('.toast.show', { hasText: '模型服务超时' }).waitFor();
+    await page.locator('.task-card').waitFor({ state: 'detached' });
+    expect(await page.locator('.crumb').innerText()).toBe('工作台');
   });
 });

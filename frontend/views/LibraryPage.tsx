@@ -109,7 +109,8 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
             ))}
             {!loading && shown.length === 0 && (
               <tr>
-                <td colSpan={5} className="empty">
+                {/* Table cells take the card's cell padding; the empty row keeps the empty state's own. */}
+                <td colSpan={5} className="empty" style={{ padding: '40px 16px', textAlign: 'center', maxWidth: 'none', fontSize: 12.5 }}>
                   {groups.length === 0 ? '还没有稿件。上传第一篇论文开始评审。' : '当前筛选下没有稿件。'}
                 </td>
               </tr>
