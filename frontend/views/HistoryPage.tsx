@@ -6,6 +6,8 @@ import { useReviewList } from './archive/useReviewList';
 import type { HistoryPageProps } from './viewProps';
 
 const LIST_LIMIT = 80;
+/** Room for the fixed columns and a readable title column. */
+const TABLE_MIN_WIDTH = 940;
 
 const small: CSSProperties = { fontSize: 12, color: 'var(--ink3)' };
 const ellipsis: CSSProperties = { display: 'block', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' };
@@ -59,51 +61,54 @@ export function HistoryPage({ onToast, onOpen }: HistoryPageProps) {
       {items.length > 0 && (
         <div className="card" style={{ overflow: 'hidden' }}>
           <div style={{ ...small, padding: '12px 12px 6px' }}>{historyCountLine(total, items.length)}</div>
-          <table>
-            <thead>
-              <tr style={{ ...small, background: 'var(--line2)' }}>
-                {COLUMNS.map(([header, style], k) => (
-                  <th key={k} style={{ ...style, fontWeight: 400 }}>
-                    {header}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {items.map((item, k) => {
-                const p0 = p0Of(item);
-                const detail = historyDetail(item);
-                const band = typeof item.bandLabel === 'string' ? item.bandLabel : '';
-                return (
-                  <tr
-                    key={`${item.id}-${k}`}
-                    onClick={() => onOpen(item.id)}
-                    style={{ borderTop: '1px solid var(--line2)', fontSize: 13, cursor: 'pointer' }}
-                  >
-                    <td style={{ ...col(0), fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>{formatDateTime(item.createdAt)}</td>
-                    <td style={col(1)}>
-                      <b style={{ ...ellipsis, fontWeight: 600 }} title={item.title ? String(item.title) : UNTITLED}>
-                        {item.title ? String(item.title) : UNTITLED}
-                      </b>
-                      {detail !== '' && <div style={{ ...ellipsis, ...small, marginTop: 2 }}>{detail}</div>}
-                    </td>
-                    <td style={{ ...col(2), color: 'var(--ink2)' }}>{historySkill(item)}</td>
-                    <td style={col(3)}>
-                      <b style={{ fontWeight: 600, fontVariantNumeric: 'tabular-nums' }}>{orDash(item.score)}</b>
-                      {band !== '' && <div style={{ ...small, marginTop: 2 }}>{band}</div>}
-                    </td>
-                    <td style={col(4)}>
-                      {orDash(item.issueCount)} 条
-                      {p0 !== 0 && <span style={{ color: 'var(--down)' }}> · P0 {p0}</span>}
-                    </td>
-                    <td style={{ ...col(5), color: 'var(--ink3)' }}>{personaLabel(item.persona)}</td>
-                    <td style={{ ...col(6), color: 'var(--ink2)' }}>{engineLabel(item.engine)}</td>
-                    <td style={{ ...col(7), textAlign: 'right', color: 'var(--brand)' }}>看报告 →</td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
+          {/* At narrow windows the fixed columns scroll sideways instead of squeezing the titles away. */}
+          <div style={{ overflowX: 'auto' }}>
+            <table style={{ minWidth: TABLE_MIN_WIDTH }}>
+              <thead>
+                <tr style={{ ...small, background: 'var(--line2)' }}>
+                  {COLUMNS.map(([header, style], k) => (
+                    <th key={k} style={{ ...style, fontWeight: 400 }}>
+                      {header}
+                    </th>
+                  ))}
+                </tr>
+              </thead>
+              <tbody>
+                {items.map((item, k) => {
+                  const p0 = p0Of(item);
+                  const detail = historyDetail(item);
+                  const band = typeof item.bandLabel === 'string' ? item.bandLabel : '';
+                  return (
+                    <tr
+                      key={`${item.id}-${k}`}
+                      onClick={() => onOpen(item.id)}
+                      style={{ borderTop: '1px solid var(--line2)', fontSize: 13, cursor: 'pointer' }}
+                    >
+                      <td style={{ ...col(0), fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>{formatDateTime(item.createdAt)}</td>
+                      <td style={col(1)}>
+                        <b style={{ ...ellipsis, fontWeight: 600 }} title={item.title ? String(item.title) : UNTITLED}>
+                          {item.title ? String(item.title) : UNTITLED}
+                        </b>
+                        {detail !== '' && <div style={{ ...ellipsis, ...small, marginTop: 2 }}>{detail}</div>}
+                      </td>
+                      <td style={{ ...col(2), color: 'var(--ink2)' }}>{historySkill(item)}</td>
+                      <td style={col(3)}>
+                        <b style={{ fontWeight: 600, fontVariantNumeric: 'tabular-nums' }}>{orDash(item.score)}</b>
+                        {band !== '' && <div style={{ ...small, marginTop: 2 }}>{band}</div>}
+                      </td>
+                      <td style={col(4)}>
+                        {orDash(item.issueCount)} 条
+                        {p0 !== 0 && <span style={{ color: 'var(--down)' }}> · P0 {p0}</span>}
+                      </td>
+                      <td style={{ ...col(5), color: 'var(--ink3)' }}>{personaLabel(item.persona)}</td>
+                      <td style={{ ...col(6), color: 'var(--ink2)' }}>{engineLabel(item.engine)}</td>
+                      <td style={{ ...col(7), textAlign: 'right', color: 'var(--brand)' }}>看报告 →</td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+          </div>
         </div>
       )}
     </div>

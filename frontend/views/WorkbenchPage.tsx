@@ -23,6 +23,8 @@ const RECENT_ROWS = 5;
 /** Below this many manuscripts the page explains where the criteria come from. */
 const METHOD_CARD_BELOW = 3;
 const ROW_GRID = 'minmax(0,1fr) 76px 64px 56px 52px 56px 92px 62px';
+/** Room for the fixed columns and a readable title column. */
+const ROWS_MIN_WIDTH = 680;
 
 const METHOD_STEPS = [
   {
@@ -215,31 +217,34 @@ export function WorkbenchPage({
                 <p>第一次评审完成后，稿件会出现在这里，并保留全部历史报告。</p>
               </div>
             ) : (
-              <>
-                <div
-                  style={{
-                    display: 'grid',
-                    gridTemplateColumns: ROW_GRID,
-                    gap: 8,
-                    padding: '8px 14px',
-                    background: 'var(--line2)',
-                    borderBottom: '1px solid var(--line)',
-                    ...small,
-                  }}
-                >
-                  <span>稿件</span>
-                  <span>判准</span>
-                  <span style={{ textAlign: 'right' }}>字数</span>
-                  <span style={{ textAlign: 'right' }}>意见</span>
-                  <span style={{ textAlign: 'right' }}>P0</span>
-                  <span style={{ textAlign: 'right' }}>分数</span>
-                  <span>最近评审</span>
-                  <span />
+              // At narrow windows the fixed columns scroll sideways instead of squeezing the titles away.
+              <div style={{ overflowX: 'auto' }}>
+                <div style={{ minWidth: ROWS_MIN_WIDTH }}>
+                  <div
+                    style={{
+                      display: 'grid',
+                      gridTemplateColumns: ROW_GRID,
+                      gap: 8,
+                      padding: '8px 14px',
+                      background: 'var(--line2)',
+                      borderBottom: '1px solid var(--line)',
+                      ...small,
+                    }}
+                  >
+                    <span>稿件</span>
+                    <span>判准</span>
+                    <span style={{ textAlign: 'right' }}>字数</span>
+                    <span style={{ textAlign: 'right' }}>意见</span>
+                    <span style={{ textAlign: 'right' }}>P0</span>
+                    <span style={{ textAlign: 'right' }}>分数</span>
+                    <span>最近评审</span>
+                    <span />
+                  </div>
+                  {groups.map((g, k) => (
+                    <ManuscriptRow key={`${g.latest.id}-${k}`} group={g} first={k === 0} onOpen={onOpenArchive} />
+                  ))}
                 </div>
-                {groups.map((g, k) => (
-                  <ManuscriptRow key={`${g.latest.id}-${k}`} group={g} first={k === 0} onOpen={onOpenArchive} />
-                ))}
-              </>
+              </div>
             )}
           </div>
 
