@@ -169,7 +169,7 @@ export function AppShell() {
             <div className="empty">
               <b>还没有打开报告</b>
               <p>从评审记录里选一份。</p>
-              <button className="btn-sm" onClick={() => navigate('history')}>
+              <button className="btn btn-sm" onClick={() => navigate('history')}>
                 去评审记录
               </button>
             </div>
@@ -221,7 +221,7 @@ export function AppShell() {
           <div className="brand-mark">l</div>
           <div>
             <b>lexiWarden</b>
-            <div>AI 论文评审</div>
+            <span>AI 论文评审</span>
           </div>
         </div>
         <nav className="nav">
