@@ -4,13 +4,11 @@
  * screenshots of both views for looking at.
  */
 import { mkdir } from 'node:fs/promises';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { archiveIds, archiveReviews, resource } from './fixtures/lists';
+import { SHOTS, shot } from './fixtures/run/road';
 import { APP_URL, launch, standin, type Browser, type NextAnswer } from './harness';
-
-const SHOTS = join('test-results', 'screens');
 
 let browser: Browser;
 let page: Page;
@@ -42,13 +40,6 @@ async function openView(label: '我的稿件' | '评审记录', script?: NextAns
   await page.getByRole('heading', { name: label }).waitFor();
 }
 
-async function shot(name: string): Promise<void> {
-  const viewport = page.viewportSize()!;
-  const height = await page.locator('.content').evaluate((el) => el.scrollHeight + 58);
-  await page.setViewportSize({ width: viewport.width, height: Math.max(viewport.height, height) });
-  await page.screenshot({ path: join(SHOTS, `${name}.png`) });
-  await page.setViewportSize(viewport);
-}
 
 async function requests(path: string): Promise<number> {
   return (await standin.requests()).filter((r) => r.method === 'GET' && r.path === path).length;
@@ -85,7 +76,7 @@ describe('library', () => {
     ]);
     expect(await chips()).toEqual(['全部 4', '有 P0 2', '已过 80 分 1']);
     expect(scriptErrors()).toEqual([]);
-    await shot('library');
+    await shot(page, 'library');
   });
 
   it('filters by chip and by the title search exactly as typed', async () => {
@@ -136,7 +127,7 @@ describe('library', () => {
     expect(await page.getByText(/^读取失败/).count()).toBe(error ? 1 : 0);
     if (error) {
       await page.getByText(error).waitFor();
-      await shot('library-error');
+      await shot(page, 'library-error');
     }
     await page.locator('.page').getByText('＋ 新建评审').click();
     await page.locator('.crumb', { hasText: '新建评审' }).waitFor();
@@ -165,7 +156,7 @@ describe('history', () => {
     expect(texts[7]).toMatch(/ 未命名稿件 journalism v1\.0\.0 71 /);
     expect(texts[8]).toMatch(/ 已取消的旧稿 · canceled /);
     expect(scriptErrors()).toEqual([]);
-    await shot('history');
+    await shot(page, 'history');
 
     await rows().nth(2).click();
     await expectReportOf('rv-b2');
@@ -207,7 +198,7 @@ describe('history', () => {
     await toast().filter({ hasText: '服务繁忙，请稍后' }).waitFor();
     expect(await rows().count()).toBe(3);
     expect(await page.getByRole('button', { name: '刷新' }).isEnabled()).toBe(true);
-    await shot('history-refresh-failed');
+    await shot(page, 'history-refresh-failed');
   });
 
   it.each([
@@ -223,7 +214,7 @@ describe('history', () => {
     }
     expect(await page.getByText('还没有评审记录').count()).toBe(error ? 0 : 1);
     expect(await page.locator('table').count()).toBe(0);
-    if (!error) await shot('history-empty');
+    if (!error) await shot(page, 'history-empty');
     expect(scriptErrors()).toEqual([]);
   });
 });

@@ -4,15 +4,12 @@
  * screenshots of each state for looking at.
  */
 import { mkdir } from 'node:fs/promises';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { docxBytes, para } from '../frontend/intake/fixtures/docxWriter';
 import { archiveReviews, oneManuscript, statsBody } from './fixtures/lists';
-import { openNewReview, parsedAndChecked, pickFile } from './fixtures/run/road';
+import { SHOTS, openNewReview, parsedAndChecked, pickFile, shot } from './fixtures/run/road';
 import { APP_URL, launch, standin, type Browser } from './harness';
-
-const SHOTS = join('test-results', 'screens');
 
 let browser: Browser;
 let page: Page;
@@ -36,15 +33,6 @@ async function open(): Promise<void> {
 /** Waits until loading is over: the manuscripts card no longer reads "正在读取…". */
 async function loaded(): Promise<void> {
   await page.getByText('正在读取…').waitFor({ state: 'detached' });
-}
-
-/** A screenshot of the whole view: the window is stretched to the content's height for the shot. */
-async function shot(name: string): Promise<void> {
-  const viewport = page.viewportSize()!;
-  const height = await page.locator('.content').evaluate((el) => el.scrollHeight + 58);
-  await page.setViewportSize({ width: viewport.width, height: Math.max(viewport.height, height) });
-  await page.screenshot({ path: join(SHOTS, `${name}.png`) });
-  await page.setViewportSize(viewport);
 }
 
 /** Errors of the page's own scripts; failed requests that a test scripts are expected. */
@@ -111,7 +99,7 @@ describe('workbench', () => {
     expect(log.filter((r) => r.path === '/v1/reviews?limit=80').length).toBeGreaterThan(0);
     expect(log.some((r) => r.path === '/v1/stats/corpus')).toBe(true);
     expect(scriptErrors()).toEqual([]);
-    await shot('workbench-empty');
+    await shot(page, 'workbench-empty');
   });
 
   it('lists manuscripts grouped by title and the five most recent reviews, each opening its report', async () => {
@@ -139,7 +127,7 @@ describe('workbench', () => {
       '短视频平台的乡村叙事与地方认同\n—',
     ]);
     expect(scriptErrors()).toEqual([]);
-    await shot('workbench-data');
+    await shot(page, 'workbench-data');
 
     await rows.nth(2).click();
     await expectReportOf('rv-b2');
@@ -179,7 +167,7 @@ describe('workbench', () => {
     const body = await text('.page');
     for (const part of ['还没有评审过的稿件', '判准怎么来的', '还没有评审记录', '判准：按学科 × 目标匹配']) expect(body).toContain(part);
     await page.getByText('4,286').waitFor();
-    await shot('workbench-error');
+    await shot(page, 'workbench-error');
     await page.locator('.page').getByText('上传论文').click();
     await page.locator('.crumb', { hasText: '新建评审' }).waitFor();
   });
@@ -243,7 +231,7 @@ describe('workbench', () => {
       bar: (el.querySelector('.task-bar i') as HTMLElement).style.width,
     }));
     expect(bar).toBe(badge);
-    await shot('workbench-task');
+    await shot(page, 'workbench-task');
     await card.click();
     await page.locator('.toast.show', { hasText: /^正在评审：\S+( · \d+%)?$/ }).waitFor();
 
