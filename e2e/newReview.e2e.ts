@@ -3,9 +3,11 @@
  * this machine, pre-checked at once; files the readers refuse; screenshots before and after a parse.
  */
 import { mkdir } from 'node:fs/promises';
+import { basename, join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import {
+  LARGE_DOCX,
   ROAD_DOCX,
   SCANNED_PDF,
   SHOTS,
@@ -42,7 +44,7 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
     await pickFile(page, ROAD_DOCX);
     await parsedAndChecked(page);
     expect(await toast(page, /^解析完成：/)).toMatch(/^解析完成：\d+ 章 · [\d,]+ 字$/);
-    expect(await page.locator('.file-t').innerText()).toBe('pscan-chip-readme.docx');
+    expect(await page.locator('.file-t').innerText()).toBe(basename(ROAD_DOCX));
     expect(await page.locator('.file-s').innerText()).toMatch(/^[\d,]+ 字 · \d+ 章 \d+ 节 · \d+ 条文献 · \d+ ms$/);
     expect(await page.locator('.file-ic').innerText()).toBe('DOCX');
 
@@ -67,10 +69,33 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
     expect(browser.errors).toEqual([]);
   });
 
+  it('shows its progress while a large manuscript is read, with the start held back', async () => {
+    // A slowed processor keeps the reader at work long enough to look at the page meanwhile.
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
+    try {
+      await pickFile(page, LARGE_DOCX);
+      await page.getByText('正在解析文档…').waitFor();
+      expect(await page.locator('.drop-big').innerText()).toBe('◌\n正在解析文档…\n读取章节结构 / 统计字数 / 定位参考文献');
+      const start = page.locator('.sum-card .btn-primary');
+      expect([await start.innerText(), await start.getAttribute('title'), await start.isDisabled()]).toEqual([
+        '解析中…',
+        '正在解析文件',
+        true,
+      ]);
+      await page.screenshot({ path: join(SHOTS, 'newReview-parsing.png') });
+    } finally {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      await cdp.detach();
+    }
+    await parsedAndChecked(page);
+    expect(await page.locator('.sum-card .btn-primary').innerText()).toBe('开始评审');
+  });
+
   it('reads a .docx dropped on the drop zone, only the first of several', async () => {
     await dropFiles(page, [ROAD_DOCX, SCANNED_PDF]);
     await parsedAndChecked(page);
-    expect(await page.locator('.file-t').innerText()).toBe('pscan-chip-readme.docx');
+    expect(await page.locator('.file-t').innerText()).toBe(basename(ROAD_DOCX));
     expect(await page.locator('[role=alert]').count()).toBe(0);
   });
 

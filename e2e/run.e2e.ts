@@ -165,6 +165,8 @@ describe.skipIf(!hasCorpus)('a review run', () => {
     await page.locator('.crumb', { hasText: '评审报告' }).waitFor();
     await page.getByRole('button', { name: '再评一次' }).click();
     await page.getByRole('heading', { name: '再评一次' }).waitFor();
+    await page.getByRole('button', { name: /高级设置/ }).click();
+    await shot(page, 'run-rereview');
 
     await standin.config({ queuedMs: 200, runningMs: 200, outcome: 'failed', message: '引擎异常' });
     await pickFile(page, ROAD_DOCX);
