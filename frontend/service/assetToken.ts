@@ -13,6 +13,11 @@
  *
  * Each function resolves with `note`: the empty text when the credential store holds the token (or
  * its absence), else the one line the settings panel shows about where the token is kept.
+ *
+ * Who calls them: the asset-service state reads the token once at start, before its first refresh
+ * (a token in the store wins over one an older version left in "lexiWarden.server"). It writes the
+ * token whenever it stores its settings: "保存并同步" in the assets view's "服务设置" panel, and a
+ * successful "测试连接" there. Every asset request then carries "Authorization: Bearer <token>".
  */
 
 export interface TokenRead {
