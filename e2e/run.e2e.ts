@@ -13,8 +13,21 @@ let page: Page;
 
 beforeAll(async () => {
   await mkdir(SHOTS, { recursive: true });
-  browser = await launch({ open: false, reducedMotion: 'reduce', permissions: ['notifications'] });
+  browser = await launch({ open: false, reducedMotion: 'reduce' });
   page = browser.page;
+  // Desktop notifications are recorded instead of shown; permission counts as granted.
+  await page.addInitScript(() => {
+    const shown: string[] = [];
+    (window as unknown as { shownNotifications: string[] }).shownNotifications = shown;
+    class RecordedNotification {
+      static permission = 'granted';
+      static requestPermission = async () => 'granted';
+      constructor(title: string, options?: { body?: string }) {
+        shown.push(`${title} / ${options?.body ?? ''}`);
+      }
+    }
+    Object.defineProperty(window, 'Notification', { value: RecordedNotification, configurable: true });
+  });
 });
 afterAll(() => browser.close());
 beforeEach(async () => {
@@ -80,6 +93,11 @@ describe.skipIf(!hasCorpus)('a review run', () => {
     expect(done).toMatch(/^评审完成：\d+ 分 · \d+ 条意见$/);
     await page.locator('.crumb', { hasText: '评审报告' }).waitFor();
     expect(await page.locator('.top .iconbtn .dot').count()).toBe(0);
+    const notes = await page.evaluate(() => (window as unknown as { shownNotifications: string[] }).shownNotifications);
+    expect(notes).toEqual([
+      expect.stringMatching(/^LexiWarden 已提交评审 \/ .+ · 完成后通知你$/),
+      expect.stringMatching(/^LexiWarden 评审完成 \/ .+ · \d+ 分$/),
+    ]);
 
     const sent = await submission();
     const body = sent.body as Record<string, unknown> & {
@@ -141,6 +159,13 @@ describe.skipIf(!hasCorpus)('a review run', () => {
       name: 'a review done without a result',
       arrange: () => standin.config({ queuedMs: 300, runningMs: 300, outcome: 'no-result' }),
       message: `评审失败${NO_REPORT}`,
+      view: '工作台',
+    },
+    {
+      name: 'an interrupted task, eleven answers in a row',
+      arrange: () =>
+        standin.next({ route: 'GET /v1/reviews/:id', status: 410, body: { message: '服务重启，本次评审已中断，请重新提交' }, times: 11 }),
+      message: `服务重启，本次评审已中断，请重新提交${NO_REPORT}`,
       view: '工作台',
     },
     {
