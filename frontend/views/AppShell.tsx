@@ -1,8 +1,9 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { compareVersions, clientVersion, useAssetService } from '../service/assetService';
+import { useAssetService } from '../service/assetService';
 import { reviewServiceOrigin } from '../service/client';
 import { useReviewRun } from '../service/reviewRun';
 import type { ReviewPreset } from '../service/types';
+import { isNewerRelease } from './assets/release';
 import { AssetsPage } from './AssetsPage';
 import { HistoryPage } from './HistoryPage';
 import { IntroPage } from './IntroPage';
@@ -126,11 +127,7 @@ export function AppShell() {
   const onTaskButton = () =>
     showToast(task ? `正在评审：${task.title}（${task.pct}%）` : '暂无进行中的任务');
 
-  const showBanner =
-    !bannerDismissed &&
-    assets.client !== null &&
-    typeof assets.client.latest === 'string' &&
-    compareVersions(assets.client.latest, clientVersion) > 0;
+  const showBanner = !bannerDismissed && isNewerRelease(assets.client);
 
   const renderView = () => {
     switch (view) {
@@ -262,9 +259,7 @@ export function AppShell() {
           </div>
         </header>
         <main className="content">
-          {showBanner && assets.client && (
-            <UpdateBanner client={assets.client} onLater={() => setBannerDismissed(true)} />
-          )}
+          {showBanner && assets.client && <UpdateBanner client={assets.client} onLater={() => setBannerDismissed(true)} />}
           <div className="page-anim" key={view === 'report' ? `${view}-${archiveId}` : view}>
             {renderView()}
           </div>
