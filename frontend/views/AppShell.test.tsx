@@ -137,3 +137,18 @@ describe('AppShell', () => {
     expect(scrollTo).toHaveBeenCalledWith(0, 0);
   });
 });
+
+describe('file drops outside the drop zone', () => {
+  it('are kept from the page, while a drop on a file input keeps its default', () => {
+    render(<AppShell />);
+    const stray = new Event('drop', { bubbles: true, cancelable: true });
+    document.querySelector('.content')!.dispatchEvent(stray);
+    expect(stray.defaultPrevented).toBe(true);
+    const input = document.createElement('input');
+    input.type = 'file';
+    document.querySelector('.content')!.appendChild(input);
+    const onInput = new Event('drop', { bubbles: true, cancelable: true });
+    input.dispatchEvent(onInput);
+    expect(onInput.defaultPrevented).toBe(false);
+  });
+});

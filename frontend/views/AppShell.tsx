@@ -119,6 +119,19 @@ export function AppShell() {
     if (paletteOpen) paletteInput.current?.focus();
   }, [paletteOpen]);
 
+  // A file dropped beside the drop zone would make the web view open it in place of the app.
+  useEffect(() => {
+    const keepFileOutOfPage = (e: DragEvent) => {
+      if (!(e.target instanceof HTMLInputElement && e.target.type === 'file')) e.preventDefault();
+    };
+    window.addEventListener('dragover', keepFileOutOfPage);
+    window.addEventListener('drop', keepFileOutOfPage);
+    return () => {
+      window.removeEventListener('dragover', keepFileOutOfPage);
+      window.removeEventListener('drop', keepFileOutOfPage);
+    };
+  }, []);
+
   const onOpenTask = useCallback(() => {
     if (!task) return;
     showToast(`正在评审：${task.phase}${task.pct !== 0 ? ` · ${task.pct}%` : ''}`);
