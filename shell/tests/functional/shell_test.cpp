@@ -1,0 +1,261 @@
+// The real shell under Xvfb, with the real front end and the real stand-in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "harness.h"
+
+namespace inkwhirl::functional {
+namespace {
+
+constexpr const char* kGuid = "4c4c4544-0042-3510-8052-b4c04f4e5a31";
+
+std::string regPrinting(const std::string& guid) {
+  return "printf '\\r\\nHKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Cryptography\\r\\n"
+         "    MachineGuid    REG_SZ    " +
+         guid + "\\r\\n\\r\\n'";
+}
+
+const char* const kFailingReg =
+    "echo 'ERROR: The system was unable to find the specified registry key or value.' >&2\n"
+    "exit 1";
+
+// Calls the bridge from the page and reports how the promise settled.
+std::string invokeScript(const std::string& command, const std::string& args = "undefined") {
+  return "try { return { ok: true, value: await window.inkwhirlBridge.invoke(" +
+         nlohmann::json(command).dump() + ", " + args +
+         ") }; } catch (e) { return { ok: false, isError: e instanceof Error, message: e.message "
+         "}; }";
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      standin_ = new Standin(fs::path(BUILD_DIR) / "functional");
+    } catch (const std::exception& error) {
+      standinFailure_ = error.what();
+    }
+  }
+  static void TearDownTestSuite() {
+    delete standin_;
+    standin_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(standin_) << standinFailure_;
+    standin_->reset();
+  }
+
+  ShellOptions options(const std::string& regScript = "") {
+    ShellOptions o;
+    o.home = folder.path() / "home";
+    if (!regScript.empty()) {
+      o.regFolder = folder.path() / "fake-reg";
+      writeFakeReg(o.regFolder, regScript);
+    }
+    return o;
+  }
+
+  // The X-Device-Id of the workbench's review list request, once the stand-in has seen it.
+  std::optional<std::string> listDeviceId() {
+    return poll(
+        [&]() -> std::optional<std::string> {
+          for (const auto& request : standin_->requests()) {
+            if (request["method"] == "GET" && request["path"] == "/v1/reviews?limit=80" &&
+                request["headers"].contains("x-device-id")) {
+              return request["headers"]["x-device-id"].get<std::string>();
+            }
+          }
+          return std::nullopt;
+        },
+        30s);
+  }
+
+  static Standin* standin_;
+  static std::string standinFailure_;
+  TestFolder folder;
+};
+
+Standin* ShellTest::standin_ = nullptr;
+std::string ShellTest::standinFailure_;
+
+TEST_F(ShellTest, WindowOpensCentredAt1280x800AndRefusesToShrinkBelow960x600) {
+  ShellOptions o = options();
+  o.arguments = {"--ignored", "arguments", "-v"};
+  Shell shell(folder.path(), o);
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+
+  const Geometry opened = windowGeometry(*window);
+  const Geometry screen = screenGeometry();
+  EXPECT_EQ(opened.width, 1280);
+  EXPECT_EQ(opened.height, 800);
+  EXPECT_NEAR(opened.x, (screen.width - 1280) / 2, 2);
+  EXPECT_NEAR(opened.y, (screen.height - 800) / 2, 2);
+  EXPECT_EQ(shell.value("return document.title"), "lexiWarden");
+  EXPECT_GT(screenshotOfPaintedWindow(*window, "main-window"), 100);
+
+  runCommand({"xdotool", "windowsize", *window, "700", "400"});
+  std::this_thread::sleep_for(1s);
+  const Geometry shrunk = windowGeometry(*window);
+  EXPECT_GE(shrunk.width, 960);
+  EXPECT_GE(shrunk.height, 600);
+
+  runCommand({"xdotool", "windowsize", *window, "960", "600"});
+  const bool atMinimum = poll(
+      [&] {
+        const Geometry g = windowGeometry(*window);
+        return g.width == 960 && g.height == 600;
+      },
+      5s);
+  EXPECT_TRUE(atMinimum);
+  EXPECT_EQ(shell.value("return [innerWidth, innerHeight]"), nlohmann::json({960, 600}));
+  std::this_thread::sleep_for(2s);  // let the page repaint at the new size before the picture
+  screenshot("main-window-minimum");
+}
+
+TEST_F(ShellTest, MachineGuidFromRegBecomesTheDeviceIdTheServiceSees) {
+  Shell shell(folder.path(), options(regPrinting(kGuid)));
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  const std::optional<std::string> id = listDeviceId();
+  ASSERT_TRUE(id) << standin_->requests().dump(2);
+  EXPECT_EQ(*id, deviceIdFor(kGuid));
+}
+
+TEST_F(ShellTest, FailingRegGivesTheFallbackIdKeptAcrossARestart) {
+  std::string first;
+  {
+    Shell shell(folder.path(), options(kFailingReg));
+    const std::optional<std::string> window = shell.waitForWindow();
+    ASSERT_TRUE(window) << shell.output();
+    const std::optional<std::string> id = listDeviceId();
+    ASSERT_TRUE(id) << standin_->requests().dump(2);
+    first = *id;
+    EXPECT_EQ(first.size(), 16u);
+    const nlohmann::json fallback =
+        shell.value("return localStorage.getItem('lexiWarden.deviceFallback')");
+    ASSERT_TRUE(fallback.is_string());
+    EXPECT_EQ(first, deviceIdFor(fallback.get<std::string>()));
+    runCommand({X_DELETE_WINDOW, *window});
+    EXPECT_EQ(shell.process().waitFor(15s), 0);
+  }
+  standin_->reset();
+  Shell again(folder.path(), options(kFailingReg));
+  ASSERT_TRUE(again.waitForWindow()) << again.output();
+  EXPECT_EQ(listDeviceId(), first);
+}
+
+struct BridgeCase {
+  const char* name;
+  std::string command;
+  std::string args;
+  nlohmann::json settled;  // what invokeScript returns
+};
+
+void PrintTo(const BridgeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BridgeCalls : public ShellTest, public ::testing::WithParamInterface<BridgeCase> {};
+
+TEST_P(BridgeCalls, SettleAsThePageExpects) {
+  Shell shell(folder.path(), options(regPrinting(kGuid)));
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  EXPECT_EQ(shell.value(invokeScript(GetParam().command, GetParam().args)), GetParam().settled);
+}
+
+nlohmann::json resolved(const std::string& value) {
+  return {{"ok", true}, {"value", value}};
+}
+nlohmann::json rejected(const std::string& message) {
+  return {{"ok", false}, {"isError", true}, {"message", message}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, BridgeCalls,
+    ::testing::Values(BridgeCase{"machine_id", "machine_id", "undefined", resolved(kGuid)},
+                      BridgeCase{"machine_id_with_arguments", "machine_id",
+                                 "{ force: true, n: [1, 2] }", resolved(kGuid)},
+                      BridgeCase{"unknown", "foo", "{}", rejected("Command foo not found")},
+                      BridgeCase{"letter_case", "Machine_id", "{}",
+                                 rejected("Command Machine_id not found")},
+                      BridgeCase{"host_service", "plugin:window|close", "{}",
+                                 rejected("Command plugin:window|close not allowed by ACL")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, RegThatCannotStartAndRegThatFindsNothingAreRejections) {
+  ShellOptions noReg = options();
+  noReg.env["PATH"] = "/usr/bin:/bin";  // neither a fake nor the project's reg
+  {
+    Shell shell(folder.path(), noReg);
+    ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+    shell.waitForPage();
+    EXPECT_EQ(shell.value(invokeScript("machine_id")),
+              rejected("reg 调用失败: No such file or directory (os error 2)"));
+  }
+  Shell shell(folder.path(), options(kFailingReg));
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  EXPECT_EQ(shell.value(invokeScript("machine_id")), rejected("未能读取 MachineGuid"));
+}
+
+TEST_F(ShellTest, ProjectRegAnswersFromTheMachineId) {
+  Shell shell(folder.path(), options());  // the build folder's reg comes first on PATH
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  std::string machineId = readFile("/etc/machine-id").substr(0, 32);
+  const std::string guid = machineId.substr(0, 8) + "-" + machineId.substr(8, 4) + "-" +
+                           machineId.substr(12, 4) + "-" + machineId.substr(16, 4) + "-" +
+                           machineId.substr(20);
+  EXPECT_EQ(shell.value(invokeScript("machine_id")), resolved(guid));
+}
+
+TEST_F(ShellTest, PagesOfOtherOriginsGetNoBridge) {
+  Shell shell(folder.path(), options(regPrinting(kGuid)));
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  shell.value(
+      "setTimeout(() => { location.href = 'http://127.0.0.1:5184/v1/stats/corpus'; }, 50);"
+      "return null");
+  const bool navigated = poll(
+      [&] { return shell.evaluate("return location.origin") == "ok \"http://127.0.0.1:5184\""; },
+      15s);
+  ASSERT_TRUE(navigated);
+  EXPECT_EQ(
+      shell.value(
+          "return [typeof window.inkwhirlBridge, typeof window.webkit?.messageHandlers?.inkwhirl]"),
+      nlohmann::json({"undefined", "undefined"}));
+}
+
+TEST_F(ShellTest, ClosingTheWindowExitsWithCodeZero) {
+  Shell shell(folder.path(), options());
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+  runCommand({X_DELETE_WINDOW, *window});
+  EXPECT_EQ(shell.process().waitFor(15s), 0) << shell.output();
+}
+
+TEST_F(ShellTest, NoDisplayEndsWithCode101AndTheReasonOnStandardError) {
+  ShellOptions o = options();
+  o.withDisplay = false;
+  Shell shell(folder.path(), o);
+  EXPECT_EQ(shell.process().waitFor(30s), 101);
+  EXPECT_EQ(shell.output(), "error while running inkwhirl: cannot open display\n");
+}
+
+TEST_F(ShellTest, DataFolderThatCannotBeMadeEndsWithCode101) {
+  ShellOptions o = options();
+  std::ofstream(folder.path() / "a-file") << "not a folder";
+  o.env["XDG_DATA_HOME"] = (folder.path() / "a-file").string();
+  Shell shell(folder.path(), o);
+  EXPECT_EQ(shell.process().waitFor(30s), 101);
+  EXPECT_EQ(shell.output(), "Failed to setup app: cannot create the web view's data folder " +
+                                (folder.path() / "a-file" / "cn.tarnwick.inkwhirl").string() +
+                                ": Not a directory\n");
+}
+
+}  // namespace
+}  // namespace inkwhirl::functional
