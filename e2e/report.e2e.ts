@@ -30,6 +30,12 @@ async function settle(): Promise<void> {
 }
 
 const issueRows = () => page.getByLabel('意见列表').locator('button');
+/** How many issues pass the filter, as the detail pane counts them ("第 1 / N 条"); 0 without one. */
+async function filteredCount(): Promise<number> {
+  if (await page.getByText('没有匹配的意见').isVisible()) return 0;
+  const counter = await page.getByText(/^第 \d+ \/ \d+ 条$/).textContent();
+  return Number(/\/ (\d+) 条/.exec(counter ?? '')![1]);
+}
 const toast = () => page.locator('.toast.show');
 
 beforeAll(async () => {
@@ -61,26 +67,43 @@ describe('report page in Chromium', () => {
 
   it('narrows 500 issues by severity and search without asking the service', async () => {
     await openReport(manyIssues);
-    await expect(issueRows().count()).resolves.toBe(500);
+    expect(await filteredCount()).toBe(500);
+    // The list box holds only the rows around its visible part, whatever the number of issues.
+    expect(await issueRows().count()).toBeLessThan(40);
     const before = (await standin.requests()).length;
 
     await page.getByRole('button', { name: 'P0 100' }).click();
-    await expect(issueRows().count()).resolves.toBe(100);
+    expect(await filteredCount()).toBe(100);
     const search = page.getByPlaceholder('搜标题、原文或改法…');
     await search.fill('变量控制');
     // Issue i has concern i % 8 and severity i % 5: P0 and 变量控制 meet at i ≡ 10 (mod 40).
-    await expect(issueRows().count()).resolves.toBe(13);
+    expect(await filteredCount()).toBe(13);
     const rows = await issueRows().allTextContents();
+    expect(rows).toHaveLength(13);
     expect(rows.every((row) => row.startsWith('P0') && row.includes('变量控制方面的问题'))).toBe(true);
     // Still in report order: the lowest paragraph first (issue 51 sits at paragraph 50).
     expect(rows[0]).toContain('第 51 条');
     await page.getByRole('button', { name: '全部 500' }).click();
-    await expect(issueRows().count()).resolves.toBe(63);
+    expect(await filteredCount()).toBe(63);
     await search.fill('找不到的内容');
-    await expect(page.getByText('没有匹配的意见').isVisible()).resolves.toBe(true);
+    expect(await filteredCount()).toBe(0);
     await expect(page.getByText('左侧选一条意见').isVisible()).resolves.toBe(true);
 
     expect((await standin.requests()).length).toBe(before);
+  });
+
+  it('scrolls the whole list of 500 issues in its box', async () => {
+    await openReport(manyIssues);
+    const box = page.getByLabel('意见列表');
+    await expect(box.evaluate((el) => (el as HTMLElement).offsetHeight)).resolves.toBe(560);
+    await box.evaluate((el) => el.scrollTo(0, el.scrollHeight));
+    const record = toReviewRecord(manyIssues, manyIssues.id);
+    const lastTitle = buildReportViewModel(record, 't6-cssci').ordered.at(-1)!.title;
+    const last = issueRows().filter({ hasText: lastTitle });
+    await last.waitFor();
+    await last.click();
+    await expect(page.getByText(/^第 \d+ \/ 500 条$/).textContent()).resolves.toBe('第 500 / 500 条');
+    await expect(page.getByRole('button', { name: '下一条' }).isDisabled()).resolves.toBe(true);
   });
 
   it.each([

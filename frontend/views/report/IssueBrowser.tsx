@@ -1,5 +1,6 @@
 /** The issue browser: severity chips, search, the list of issues and the detail of the shown one. */
-import { memo, useMemo, useState, type CSSProperties } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { memo, useMemo, useRef, useState, type CSSProperties } from 'react';
 import type { ReviewIssue } from '../../service/types';
 import { copyText } from '../../report/download';
 import { lookup } from '../../report/format';
@@ -202,6 +203,50 @@ function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
   );
 }
 
+/**
+ * The scrolling list of the filtered issues. Only the rows in and near the visible part of the box
+ * are in the document, so a keystroke costs the same for 5 issues as for 500.
+ */
+function IssueList({
+  filtered,
+  position,
+  onPick,
+}: {
+  filtered: ReviewIssue[];
+  position: number;
+  onPick: (id: string) => void;
+}) {
+  const box = useRef<HTMLDivElement>(null);
+  const rows = useVirtualizer({
+    count: filtered.length,
+    getScrollElement: () => box.current,
+    estimateSize: () => 64,
+    overscan: 6,
+    getItemKey: (index) => filtered[index].id,
+    initialRect: { width: 250, height: 560 },
+  });
+  return (
+    <div ref={box} className="card" aria-label="意见列表" style={{ width: 250, flexShrink: 0, maxHeight: 560, overflowY: 'auto' }}>
+      {filtered.length === 0 ? (
+        <div style={{ color: 'var(--ink3)', padding: '14px 12px' }}>没有匹配的意见</div>
+      ) : (
+        <div style={{ position: 'relative', height: rows.getTotalSize() }}>
+          {rows.getVirtualItems().map((row) => (
+            <div
+              key={row.key}
+              ref={rows.measureElement}
+              data-index={row.index}
+              style={{ position: 'absolute', top: 0, left: 0, width: '100%', transform: `translateY(${row.start}px)` }}
+            >
+              <IssueRow issue={filtered[row.index]} shown={row.index === position} first={row.index === 0} onPick={onPick} />
+            </div>
+          ))}
+        </div>
+      )}
+    </div>
+  );
+}
+
 function chipStyle(on: boolean): CSSProperties {
   return {
     borderRadius: 999,
@@ -261,15 +306,7 @@ export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (t
         />
       </div>
       <div style={{ display: 'flex', gap: 12, flexWrap: 'wrap', alignItems: 'flex-start' }}>
-        <div className="card" aria-label="意见列表" style={{ width: 250, flexShrink: 0, maxHeight: 560, overflowY: 'auto' }}>
-          {filtered.length === 0 ? (
-            <div style={{ color: 'var(--ink3)', padding: '14px 12px' }}>没有匹配的意见</div>
-          ) : (
-            filtered.map((issue, i) => (
-              <IssueRow key={issue.id} issue={issue} shown={i === position} first={i === 0} onPick={setSelectedId} />
-            ))
-          )}
-        </div>
+        <IssueList filtered={filtered} position={position} onPick={setSelectedId} />
         <div className="card card-pad" style={{ flex: '1 1 380px', minWidth: 0 }}>
           {shown ? (
             <IssueDetail

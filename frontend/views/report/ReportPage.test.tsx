@@ -37,10 +37,15 @@ const detailCounter = () => screen.getByText(/^第 \d+ \/ \d+ 条$/).textContent
 
 beforeEach(() => {
   vi.clearAllMocks();
+  // jsdom lays nothing out; give the issue list's box and rows the sizes a browser would.
+  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(560);
+  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(250);
+  vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockReturnValue(60);
 });
 
 afterEach(() => {
   vi.useRealTimers();
+  vi.restoreAllMocks();
 });
 
 describe('loading', () => {
