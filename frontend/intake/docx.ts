@@ -11,13 +11,13 @@ export const W_NS = 'http://schemas.openxmlformats.org/wordprocessingml/2006/mai
 export const MAX_DOCX_BYTES = 50 * 1024 * 1024;
 
 /**
- * Ceiling for the inflated size of word/document.xml. A long thesis is a few MB of XML; a part that
- * inflates past this is damaged or built to exhaust memory, and is refused before it takes the page down.
+ * Ceiling for the inflated size of word/document.xml. A long thesis or manual is a few MB of XML; a
+ * part that inflates past this is damaged or built to exhaust memory (a zip bomb), and is refused
+ * before it takes the page down.
  */
-export const MAX_DOCUMENT_XML_BYTES = 256 * 1024 * 1024;
+export const MAX_DOCUMENT_XML_BYTES = 64 * 1024 * 1024;
 
-export const DOCUMENT_XML_TOO_LARGE =
-  '文档正文解压后超过 256 MB，远超正常论文，文件可能已损坏或被异常构造，请用 Word 重新另存为 .docx 后再上传';
+export const DOCUMENT_XML_TOO_LARGE = `文档正文解压后超过 ${MAX_DOCUMENT_XML_BYTES / 1024 / 1024} MB，远超正常论文，文件可能已损坏或被异常构造，请用 Word 重新另存为 .docx 后再上传`;
 
 const FRONT_MATTER = '前置';
 const CHAPTER_NAME_LENGTH = 40;
@@ -33,7 +33,6 @@ const MATTER = /^(参考文献|references|致谢|附录|摘要|abstract|关键�
 const REFERENCES_HEADING = /^(参考文献|references)\s*$/i;
 const REFERENCE_ENTRY = /^(\[\d+\]|\d+[\.、])/;
 const NOT_A_TITLE = /^(摘要|abstract)/i;
-const HANZI = /[\u4e00-\u9fa5]/g;
 const ENGLISH_WORD = /[A-Za-z]+(?:['-][A-Za-z]+)*/g;
 
 /** JSZip's streaming reader; present at run time and in its documentation, missing from its typings. */
@@ -152,16 +151,17 @@ function inflateBounded(entry: StreamableEntry, limit: number): Promise<string |
 
 /** The paragraph's `w:t` texts at any depth, joined with nothing between, white space collapsed and trimmed. */
 export function paragraphText(paragraph: Element): string {
+  const runs = paragraph.getElementsByTagNameNS(W_NS, 't');
   let text = '';
-  for (const t of Array.from(paragraph.getElementsByTagNameNS(W_NS, 't'))) text += t.textContent ?? '';
+  for (let i = 0; i < runs.length; i++) text += runs[i].textContent ?? '';
   return text.replace(/\s+/g, ' ').trim();
 }
 
 /** 1 to 9 from the paragraph style or outline level, else from the shape of the text; 0 is body text. */
 export function headingLevel(paragraph: Element, text: string): number {
-  const properties = paragraph.getElementsByTagNameNS(W_NS, 'pPr')[0];
+  const properties = firstDescendant(paragraph, 'pPr');
   if (properties) {
-    const style = wordValue(properties.getElementsByTagNameNS(W_NS, 'pStyle')[0]).trim();
+    const style = wordValue(firstDescendant(properties, 'pStyle')).trim();
     if (style) {
       const named = STYLE_HEADING.exec(style);
       if (named) return Number(named[1]);
@@ -178,6 +178,13 @@ export function headingLevel(paragraph: Element, text: string): number {
     return 2;
   }
   return 0;
+}
+
+/** The first `w:<name>` below `parent` in document order; Word writes it first, so try that first. */
+function firstDescendant(parent: Element, name: string): Element | undefined {
+  const first = parent.firstElementChild;
+  if (first && first.localName === name && first.namespaceURI === W_NS) return first;
+  return parent.getElementsByTagNameNS(W_NS, name)[0];
 }
 
 function wordValue(element: Element | undefined): string {
@@ -225,6 +232,16 @@ function buildParagraphs(read: ReadParagraph[]): ManuscriptParagraph[] {
   return out;
 }
 
+/** Chinese characters (U+4E00 to U+9FA5) plus English words. */
 function countWords(text: string): number {
-  return (text.match(HANZI)?.length ?? 0) + (text.match(ENGLISH_WORD)?.length ?? 0);
+  return countHanzi(text) + (text.match(ENGLISH_WORD)?.length ?? 0);
+}
+
+function countHanzi(text: string): number {
+  let count = 0;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (code >= 0x4e00 && code <= 0x9fa5) count++;
+  }
+  return count;
 }

@@ -1,0 +1,160 @@
+// Real manuscripts through the readers in Chromium: the fetched corpus (../shared/corpus, fetched
+// into .corpus/ by `bash ../shared/corpus/fetch.sh .corpus`), checked against what a person sees on
+// opening each file, with the corpus README's tolerances. Skipped when the corpus is not fetched.
+//
+// Figures that the readers' documented rules do not aim at are left unchecked, with the reason
+// beside the file: .docx headings are known by style id ("Heading1", "1", "标题 1"), outline level
+// or a Chinese or numbered shape; PDF headings by shape alone, and a PDF text layer counts as poor
+// after six runs of one character three times over (2000, www, …), which most real layers have.
+import { existsSync } from 'node:fs';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Outcome } from './fixtures/intake/main';
+import { servePage, type PageServer } from './fixtures/intake/pages';
+import { launch, type Browser } from './harness';
+
+interface Expected {
+  /** Contained in the reader's title, compared without regard to case after collapsing white space. */
+  title?: string;
+  /** The chapter names, in order, after the front matter. */
+  chapters?: string[];
+  chapterCount?: number;
+  sections?: number;
+  /** Within 15 %. */
+  words?: number;
+  /** Within 10 % or 2, whichever is larger; 0 means no reference list, with its warning. */
+  refs?: number;
+  /** Whether the PDF text layer is called poor. */
+  poor?: boolean;
+  /** Paragraph texts that appear in this order. */
+  inOrder?: string[];
+  /** The exact paragraph texts. */
+  texts?: string[];
+  /** The message of a refused file. */
+  refused?: string;
+}
+
+const NO_REFERENCES = '未找到「参考文献」段落，文献核验将跳过';
+
+const CORPUS: [string, Expected][] = [
+  // Title: the first paragraph reads "User Guide"; the product name is only in the footer.
+  ['docx/openni-user-guide.docx', { chapters: ['License Notice', 'Overview', 'Concepts', 'Backwards Compatibility', 'Getting Started'], chapterCount: 5, sections: 30, words: 10_600, refs: 0 }],
+  // German style ids (berschrift2/3) and a byline as the first paragraph: no headings, no title.
+  ['docx/dds-performance-benchmarking.docx', { words: 2_800, refs: 0 }],
+  // Chapter count: 83 table-cell paragraphs carry outline level 0 and count as level-1 headings.
+  // References: a table under a Heading 2, without a references heading.
+  [
+    'docx/cdigidoc-programmers-guide.docx',
+    {
+      title: 'CDigiDoc Programmer’s Guide',
+      chapters: ['Document versions', 'Introduction', 'Overview', 'Configuring CDigiDoc', 'Using CDigiDoc API', 'CDigiDoc utility program', 'National and cross-border support', 'CDigiDoc library’s implementation notes', 'Appendix 1: CDigiDoc configuration file', 'Appendix 2: Signature types'],
+      words: 20_800,
+    },
+  ],
+  // French style ids (Titre1/2); the cover title's two lines join without a blank.
+  ['docx/previsat-user-manual-en.docx', { words: 10_400, refs: 0 }],
+  // Heading 2 is the top level, so its 12 headings are sections.
+  ['docx/lib3mf-spec.docx', { title: 'Lib3MF', sections: 12, words: 8_900, refs: 0 }],
+  // No heading styles; the one reference stands under "-REFERENCE", not a references heading.
+  ['docx/pscan-chip-readme.docx', { chapters: [], chapterCount: 0, words: 1_600 }],
+  // "CHAPTER I." is set by direct formatting in Normal style.
+  ['docx/carroll-looking-glass-ch1.docx', { title: 'THROUGH THE LOOKING-GLASS', words: 3_300, refs: 0 }],
+  // French style ids (Titre1 …).
+  ['docx/cloudcompare-user-manual.docx', { title: 'CloudCompare', words: 38_000, refs: 0 }],
+  ['docx/mammoth-footnotes.docx', { texts: ['Ouch.'] }],
+  // The text box is stored twice (DrawingML and VML) and every copy's paragraphs are read.
+  ['docx/mammoth-text-box.docx', { inOrder: ['Datum plane'] }],
+  ['docx/mammoth-strict-format.docx', { refused: '没有读到任何段落，请确认文档不是纯图片或扫描件' }],
+
+  // Title: its blank is lost where the line joins the Latin and the Chinese piece. References: the
+  // table-of-contents line 参考文献 comes first, so every later citation counts.
+  ['pdf/ctex-manual-zh.pdf', { words: 63_200 }],
+  ['pdf/lshort-zh-cn.pdf', { words: 58_100 }],
+  ['pdf/tex-impatient-zh.pdf', { words: 144_000, refs: 0 }],
+  // The cover sets the title on two lines far apart; the contents line 参考文献 comes first.
+  ['pdf/thuthesis-example-zh.pdf', { title: '清华大学学位论文', words: 6_400 }],
+  // Title: the cover's first line is 本科毕业论文. Chapters are shaped "1 绪论", without a full stop.
+  ['pdf/bjfu-bachelor-thesis-zh.pdf', { inOrder: ['基于知识图谱的电影推荐系统', '参考文献'], words: 21_100, refs: 32 }],
+  ['pdf/acmart-sigconf-sample.pdf', { title: 'The Name of the Title Is Hope', inOrder: ['ABSTRACT', 'KEYWORDS', 'REFERENCES'], words: 4_200, refs: 38 }],
+  // The reference list has no heading.
+  ['pdf/revtex-aps-sample.pdf', { words: 4_300 }],
+  // Read by columns, the appendix ends the left column and the references follow in the right one.
+  ['pdf/elsarticle-5p-sample.pdf', { title: 'This is a specimen', inOrder: ['1. Introduction', '3. Results and discussion', '4. Appendix', 'References'], words: 2_900, refs: 17 }],
+  // Title: the running head comes first. References: unnumbered APA entries.
+  ['pdf/apa7-long-sample.pdf', { inOrder: ['Sample APA-Style Document Using the apa7 Package', 'References'], words: 2_400 }],
+  ['pdf/aastex631-sample.pdf', { inOrder: ['Template AASTEXArticle with Examples: v6.31'], words: 7_200, refs: 0 }],
+  // The bibliography heading reads "Bibliography".
+  ['pdf/cleanthesis-sample-en.pdf', { title: 'The Clean Thesis Style', words: 14_000, poor: false }],
+  // Chapters are printed "Chapter 1" over their title.
+  ['pdf/alice-in-wonderland.pdf', { title: 'Alice in Wonderland', words: 26_800, refs: 0, poor: false }],
+  [
+    'pdf/shattered-image-only.pdf',
+    { refused: '这份 PDF 没有可用文字层（共 1 页，仅 0 个文字片段），多为扫描件。请上传 Word 版或做过 OCR 的 PDF。' },
+  ],
+];
+
+const fetched = CORPUS.every(([file]) => existsSync(`.corpus/${file}`));
+if (!fetched) console.warn('corpus not fetched into .corpus/, skipping: run `bash ../shared/corpus/fetch.sh .corpus`');
+
+const collapse = (text: string) => text.replace(/\s+/g, ' ').trim().toLowerCase();
+
+let server: PageServer;
+let browser: Browser;
+let page: Page;
+
+describe.skipIf(!fetched)('the readers on the corpus', () => {
+  beforeAll(async () => {
+    server = await servePage('e2e/fixtures/intake', 'intake');
+    browser = await launch({ open: false });
+    page = browser.page;
+    await page.goto(`${server.origin}/intake/`);
+    await page.waitForFunction(() => 'intake' in window);
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it.each(CORPUS)('%s', async (file, expected) => {
+    const name = file.split('/')[1];
+    const outcome = await page.evaluate(
+      ([url, n]) => (window as unknown as { intake: { parse(u: string, n: string): Promise<Outcome> } }).intake.parse(url, n),
+      [`/corpus/${file}`, name] as const,
+    );
+    if (expected.refused) {
+      expect(outcome).toMatchObject({ ok: false, message: expected.refused });
+      return;
+    }
+    if (!outcome.ok) throw new Error(`${file} refused: ${outcome.message}`);
+    const result = outcome.value;
+    const texts = result.paragraphs.map((p) => p.text);
+
+    if (expected.title !== undefined) expect(collapse(result.title)).toContain(collapse(expected.title));
+    if (expected.chapters) {
+      const names = [...new Set(result.paragraphs.map((p) => p.chapter))].filter((c) => c !== '前置');
+      expect(names).toEqual(expected.chapters);
+    }
+    if (expected.chapterCount !== undefined) expect(result.chapterCount).toBe(expected.chapterCount);
+    if (expected.sections !== undefined) expect(result.sectionCount).toBe(expected.sections);
+    if (expected.words !== undefined) {
+      expect(Math.abs(result.words - expected.words) / expected.words).toBeLessThanOrEqual(0.15);
+    }
+    if (expected.refs === 0) {
+      expect(result.refCount).toBe(0);
+      expect(result.warnings).toContain(NO_REFERENCES);
+    } else if (expected.refs !== undefined) {
+      expect(Math.abs(result.refCount - expected.refs)).toBeLessThanOrEqual(Math.max(2, expected.refs * 0.1));
+    }
+    if (expected.poor !== undefined) {
+      expect(result.warnings.some((w) => w.startsWith('PDF 文字层质量差'))).toBe(expected.poor);
+    }
+    if (expected.inOrder) {
+      const at = expected.inOrder.map((t) => texts.indexOf(t));
+      expect(at.every((i) => i >= 0), `all of ${JSON.stringify(expected.inOrder)} found`).toBe(true);
+      expect(at).toEqual([...at].sort((a, b) => a - b));
+    }
+    if (expected.texts) expect(texts).toEqual(expected.texts);
+    expect(result.paragraphs.every((p, i) => p.i === i && p.text !== '')).toBe(true);
+  });
+});
