@@ -168,6 +168,10 @@ describe('report page in Chromium', () => {
     await expect(page.locator('.crumb').textContent()).resolves.toBe('再评一次');
     await expect(toast().textContent()).resolves.toBe('已带上这份稿件的判准，上传改后的版本即可重评');
     await expect(page.locator('.nav-item.on').textContent()).resolves.toContain('新建评审');
+    await expect(page.getByRole('heading', { level: 2 }).textContent()).resolves.toBe('再评一次');
+    const card = page.locator('.card', { hasText: `已带上《${authorThesis.title}》的判准` });
+    // The thesis carries its rubric, a master's baseline and the default reference format.
+    await expect(card.textContent()).resolves.toContain('判准沿用原报告 × 硕士 · GB/T 7714-2015');
   });
 
   it('shows a failed load with a way back to the history', async () => {
