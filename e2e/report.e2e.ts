@@ -202,6 +202,15 @@ describe('report screenshots', () => {
     expect(browser.errors).toEqual([]);
   });
 
+  it('of the review letter preview', async () => {
+    await openReport(reviewerJournal);
+    await page.getByRole('button', { name: '展开预览' }).click();
+    await page.locator('pre').scrollIntoViewIfNeeded();
+    await settle();
+    await page.screenshot({ path: `${SCREENS}/report-reviewer-letter.png` });
+    await expect(page.getByRole('button', { name: '收起' }).isVisible()).resolves.toBe(true);
+  });
+
   it('at the smallest window', async () => {
     await page.setViewportSize({ width: 960, height: 600 });
     await openReport(authorThesis);
