@@ -257,5 +257,167 @@ TEST_F(ShellTest, DataFolderThatCannotBeMadeEndsWithCode101) {
                                 ": Not a directory\n");
 }
 
+// ---- The web view's facilities the front end uses ---------------------------------------------
+
+// Adds an element covering the page's top-left corner (or the whole page) for xdotool to act on.
+std::string overlayScript(const std::string& html, bool wholePage) {
+  return "const holder = document.createElement('div');"
+         "holder.style.cssText = 'position:fixed;left:0;top:0;z-index:2147483647;" +
+         std::string(wholePage ? "right:0;bottom:0;" : "width:200px;height:100px;") +
+         "';"
+         "holder.innerHTML = " +
+         nlohmann::json(html).dump() +
+         ";"
+         "document.body.append(holder); return null;";
+}
+
+// Clicks at a point inside the window, relative to its top-left corner.
+void clickAt(const std::string& window, int dx, int dy) {
+  const Geometry g = windowGeometry(window);
+  runCommand({"xdotool", "mousemove", std::to_string(g.x + dx), std::to_string(g.y + dy)});
+  runCommand({"xdotool", "click", "1"});
+}
+
+std::optional<std::string> visibleWindowNamed(const std::string& pattern) {
+  return poll(
+      [&]() -> std::optional<std::string> {
+        const std::string ids =
+            runCommand({"xdotool", "search", "--onlyvisible", "--name", pattern});
+        if (ids.empty()) return std::nullopt;
+        return ids.substr(0, ids.find('\n'));
+      },
+      15s);
+}
+
+TEST_F(ShellTest, DownloadsLandInTheDownloadsFolderUnderThePageNameAndNeverOverwrite) {
+  ShellOptions o = options();
+  const fs::path downloads = o.home / "Downloads";
+  fs::create_directories(downloads);
+  std::ofstream(downloads / "修改清单_论文.md") << "kept";
+  Shell shell(folder.path(), o);
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  shell.value(
+      "for (const text of ['first', 'second']) {"
+      "  const a = document.createElement('a');"
+      "  a.href = URL.createObjectURL(new Blob([text], { type: 'text/markdown' }));"
+      "  a.download = '修改清单_论文.md';"
+      "  document.body.append(a); a.click(); a.remove();"
+      "  await new Promise((r) => setTimeout(r, 700));"
+      "} return null;");
+  const bool saved = poll(
+      [&] {
+        return readFile(downloads / "修改清单_论文 (1).md") == "first" &&
+               readFile(downloads / "修改清单_论文 (2).md") == "second";
+      },
+      15s);
+  EXPECT_TRUE(saved) << shell.output();
+  EXPECT_EQ(readFile(downloads / "修改清单_论文.md"), "kept");
+}
+
+TEST_F(ShellTest, NotificationsAreGrantedToTheOwnOriginOnly) {
+  Shell shell(folder.path(), options());
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  EXPECT_EQ(shell.value("return Notification.permission"), "granted");
+  shell.value(
+      "setTimeout(() => { location.href = 'http://127.0.0.1:5184/v1/stats/corpus'; }, 50);"
+      "return null");
+  ASSERT_TRUE(poll(
+      [&] { return shell.evaluate("return location.origin") == "ok \"http://127.0.0.1:5184\""; },
+      15s));
+  EXPECT_NE(shell.value("return await Notification.requestPermission()"), "granted");
+}
+
+TEST_F(ShellTest, NewWindowsOpenInAWindowOfTheirOwnShowingTheAddress) {
+  Shell shell(folder.path(), options());
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  EXPECT_EQ(shell.value("return window.open('http://127.0.0.1:5184/v1/stats/corpus', '_blank') "
+                        "!== null"),
+            true);
+  const std::optional<std::string> popup = visibleWindowNamed("127.0.0.1:5184/v1/stats/corpus");
+  ASSERT_TRUE(popup) << shell.output();
+  EXPECT_GT(screenshotOfPaintedWindow(*popup, "new-window"), 2);
+}
+
+TEST_F(ShellTest, ConfirmationDialogsAnswerThePage) {
+  Shell shell(folder.path(), options());
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+  shell.value(
+      "setTimeout(() => { window.answer = confirm('确定清空全部评审记录？'); }, 0);"
+      "return null");
+  std::this_thread::sleep_for(1500ms);
+  screenshot("confirm-dialog");
+  runCommand({"xdotool", "windowfocus", "--sync", *window});
+  runCommand({"xdotool", "key", "Return"});
+  EXPECT_TRUE(
+      poll([&] { return shell.evaluate("return window.answer ?? null") == "ok true"; }, 10s));
+}
+
+TEST_F(ShellTest, ClipboardTakesTextWrittenFromAClick) {
+  Shell shell(folder.path(), options());
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+  shell.value(overlayScript(
+      "<button style=\"width:100%;height:100%\" onclick=\"navigator.clipboard.writeText("
+      "'评审意见').then(() => { window.copied = 'ok'; }, (e) => { window.copied = e.message; })"
+      "\">复制</button>",
+      false));
+  clickAt(*window, 100, 50);
+  EXPECT_TRUE(
+      poll([&] { return shell.evaluate("return window.copied ?? null") == "ok \"ok\""; }, 10s))
+      << shell.evaluate("return window.copied ?? null");
+}
+
+TEST_F(ShellTest, FileInputsOpenTheFilePicker) {
+  Shell shell(folder.path(), options());
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+  shell.value(overlayScript("<input type=\"file\" style=\"width:100%;height:100%\">", false));
+  clickAt(*window, 100, 50);
+  const std::optional<std::string> picker = visibleWindowNamed("^(Select Files?|选择文件)$");
+  EXPECT_TRUE(picker);
+  screenshot("file-picker");
+}
+
+TEST_F(ShellTest, FilesDroppedOnThePageReachIt) {
+  Shell shell(folder.path(), options());
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+  // A drop zone built around a transparent file input, as the new-review page's is.
+  shell.value(
+      overlayScript("<input type=\"file\" style=\"width:100%;height:100%;opacity:0\" onchange=\""
+                    "window.dropped = [...this.files].map((f) => f.name + ':' + f.size)\">",
+                    true));
+  const fs::path manuscript = folder.path() / "论文初稿.docx";
+  std::ofstream(manuscript) << std::string(1234, 'd');
+  Process source({DRAG_SOURCE, manuscript.string()}, {}, folder.path() / "drag-source.log");
+  const std::optional<std::string> sourceWindow = visibleWindowNamed("^drag-source$");
+  ASSERT_TRUE(sourceWindow);
+  const Geometry from = windowGeometry(*sourceWindow);
+  const Geometry to = windowGeometry(*window);
+  runCommand({"xdotool", "mousemove", std::to_string(from.x + 40), std::to_string(from.y + 40)});
+  runCommand({"xdotool", "mousedown", "1"});
+  for (int step = 1; step <= 10; ++step) {
+    const int x = from.x + 40 + (to.x + to.width / 2 - from.x - 40) * step / 10;
+    const int y = from.y + 40 + (to.y + to.height / 2 - from.y - 40) * step / 10;
+    runCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(100ms);
+  }
+  runCommand({"xdotool", "mouseup", "1"});
+  EXPECT_TRUE(poll(
+      [&] {
+        return shell.evaluate("return window.dropped ?? null") == "ok [\"论文初稿.docx:1234\"]";
+      },
+      10s))
+      << shell.evaluate("return window.dropped ?? null");
+}
+
 }  // namespace
 }  // namespace inkwhirl::functional

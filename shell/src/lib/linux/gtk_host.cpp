@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,16 +133,19 @@ std::string plainFileName(const char* suggested) {
   return name;
 }
 
-// `folder`/`name`, or "stem (n).ext" beside it when that file exists.
+// `folder`/`name`, or "stem (n).ext" beside it when that name is taken: by a file, or by a
+// download of this run that has not written its file yet.
 std::string freeDestination(const std::string& folder, const std::string& name) {
+  static std::set<std::string> claimed;
   const auto dot = name.rfind('.');
   const bool hasExtension = dot != std::string::npos && dot > 0;
   const std::string stem = hasExtension ? name.substr(0, dot) : name;
   const std::string extension = hasExtension ? name.substr(dot) : "";
   std::string path = folder + "/" + name;
-  for (int n = 1; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n) {
+  for (int n = 1; claimed.contains(path) || g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n) {
     path = folder + "/" + stem + " (" + std::to_string(n) + ")" + extension;
   }
+  claimed.insert(path);
   return path;
 }
 
@@ -172,20 +176,22 @@ gboolean onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* reque
 
 GtkWidget* onCreateWebView(WebKitWebView* view, WebKitNavigationAction*, gpointer);
 
+// A new window's title: the page's title, else its address.
+void showAddressInTitle(WebKitWebView* view, GParamSpec*, gpointer window) {
+  const char* title = webkit_web_view_get_title(view);
+  const char* uri = webkit_web_view_get_uri(view);
+  gtk_window_set_title(GTK_WINDOW(window), title && *title ? title : uri ? uri : "");
+}
+
 void onPopupReadyToShow(WebKitWebView* popup, gpointer) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GdkRectangle geometry{0, 0, 1024, 768};
   webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(popup), &geometry);
   gtk_window_set_default_size(GTK_WINDOW(window), geometry.width > 0 ? geometry.width : 1024,
                               geometry.height > 0 ? geometry.height : 768);
-  const char* uri = webkit_web_view_get_uri(popup);
-  gtk_window_set_title(GTK_WINDOW(window), uri ? uri : "");
-  g_signal_connect(popup, "notify::title",
-                   G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer w) {
-                     const char* title = webkit_web_view_get_title(v);
-                     if (title && *title) gtk_window_set_title(GTK_WINDOW(w), title);
-                   }),
-                   window);
+  showAddressInTitle(popup, nullptr, window);
+  g_signal_connect(popup, "notify::title", G_CALLBACK(showAddressInTitle), window);
+  g_signal_connect(popup, "notify::uri", G_CALLBACK(showAddressInTitle), window);
   g_signal_connect_swapped(popup, "close", G_CALLBACK(gtk_widget_destroy), window);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(popup));
   gtk_widget_show_all(window);
