@@ -12,7 +12,14 @@ async function appDir(): Promise<string> {
   if (!ISOLATED_RUN) return resolve('dist');
   const outDir = resolve(`e2e/.client-dist/app-${APP_PORT}`);
   process.env.LEXIWARDEN_SERVICE_ORIGIN = STANDIN_URL;
-  await build({ configFile: resolve('vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true } });
+  // Vitest runs with NODE_ENV=test, which would give React's development build (effects twice).
+  const nodeEnv = process.env.NODE_ENV;
+  process.env.NODE_ENV = 'production';
+  try {
+    await build({ configFile: resolve('vite.config.ts'), mode: 'production', logLevel: 'warn', build: { outDir, emptyOutDir: true } });
+  } finally {
+    process.env.NODE_ENV = nodeEnv;
+  }
   return outDir;
 }
 
