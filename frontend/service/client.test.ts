@@ -57,6 +57,12 @@ describe('toReviewRecord', () => {
     expect(record.bandLabel).toBe('');
     expect(record.issues).toEqual([]);
   });
+
+  it('drops list elements that are not records', () => {
+    const record = toReviewRecord({ result: { issues: [null, 3, { id: 'a' }, ['x']], dimensions: ['d', { name: 'n' }] } }, 'x');
+    expect(record.issues).toEqual([{ id: 'a' }]);
+    expect(record.dimensions).toEqual([{ name: 'n' }]);
+  });
 });
 
 describe('levels and keys', () => {

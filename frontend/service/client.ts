@@ -75,8 +75,9 @@ function text(value: unknown): string {
   return value === undefined || value === null ? '' : String(value);
 }
 
-function list<T>(value: unknown): T[] {
-  return Array.isArray(value) ? (value as T[]) : [];
+/** A list of records; elements that are not records are dropped so that no view trips over them. */
+function records<T>(value: unknown): T[] {
+  return Array.isArray(value) ? (value.filter((v) => v !== null && typeof v === 'object' && !Array.isArray(v)) as T[]) : [];
 }
 
 /** Builds a `ReviewRecord` from the review resource with the coercions the report relies on. */
@@ -92,8 +93,8 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
     score: result.score ?? 0,
     band: text(result.band),
     bandLabel: result.bandLabel ?? '',
-    dimensions: list(result.dimensions),
-    issues: list(result.issues),
+    dimensions: records(result.dimensions),
+    issues: records(result.issues),
     createdAt: text(top.createdAt),
     meta: meta as ReviewRecord['meta'],
   };
