@@ -9,7 +9,7 @@
  *
  *   LEXIWARDEN_SERVICE_ORIGIN=http://127.0.0.1:5184 npx vite build
  *   bash ../shared/corpus/fetch.sh .corpus
- *   npx tsx bench/intake/bench.ts [rounds]        (rounds per file, default 5)
+ *   npx tsx bench/intake/bench.ts [rounds]        (rounds per file, default 7)
  */
 import { existsSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
@@ -20,7 +20,7 @@ import { launch } from '../../e2e/harness';
 import { thesisBlocks, thesisDocx, thesisPdf } from '../../frontend/intake/fixtures/thesis';
 import type { Measure } from './page/main';
 
-const rounds = Number(process.argv[2] ?? 5);
+const rounds = Number(process.argv[2] ?? 7);
 const CORPUS_DOCX = ['openni-user-guide', 'dds-performance-benchmarking', 'cdigidoc-programmers-guide', 'previsat-user-manual-en', 'lib3mf-spec', 'pscan-chip-readme', 'carroll-looking-glass-ch1', 'cloudcompare-user-manual'];
 const CORPUS_PDF = ['ctex-manual-zh', 'lshort-zh-cn', 'tex-impatient-zh', 'thuthesis-example-zh', 'bjfu-bachelor-thesis-zh', 'acmart-sigconf-sample', 'revtex-aps-sample', 'elsarticle-5p-sample', 'apa7-long-sample', 'aastex631-sample', 'cleanthesis-sample-en', 'alice-in-wonderland'];
 
@@ -36,12 +36,7 @@ const ratio = (a: number, b: number) => (a / b).toFixed(2).padStart(6);
 
 async function timeAll(page: Page, name: string, measures: Measure[]): Promise<Record<string, number>> {
   const samples: Record<string, number[]> = Object.fromEntries(measures.map((m) => [m, []]));
-  const cdp = await page.context().newCDPSession(page);
-  const run = async (m: Measure) => {
-    // Each run starts on a collected heap, so that no run pays for the garbage of the one before.
-    await cdp.send('HeapProfiler.collectGarbage');
-    return page.evaluate(([mm, n]) => (window as unknown as { bench: Bench }).bench.time(mm as Measure, n), [m, name] as const);
-  };
+  const run = (m: Measure) => page.evaluate(([mm, n]) => (window as unknown as { bench: Bench }).bench.time(mm as Measure, n), [m, name] as const);
   for (const m of measures) await run(m); // warm-up
   for (let r = 0; r < rounds; r++) {
     // Rotate the order so that drift on a shared machine spreads over every measure alike.
@@ -50,7 +45,6 @@ async function timeAll(page: Page, name: string, measures: Measure[]): Promise<R
       samples[m].push(await run(m));
     }
   }
-  await cdp.detach();
   return Object.fromEntries(measures.map((m) => [m, median(samples[m])]));
 }
 
@@ -114,12 +108,16 @@ async function peakHeap(page: Page, load: (url: string, name: string) => Promise
   await load(`/files/${name}`, name);
   await cdp.send('HeapProfiler.collectGarbage');
   const usage = async () => (await cdp.send('Runtime.getHeapUsage')).usedSize;
+  const buffers = async () => ((await cdp.send('Runtime.getHeapUsage')) as { backingStorageSize?: number }).backingStorageSize ?? 0;
   const baseline = await usage();
+  const baselineBuffers = await buffers();
   let peak = baseline;
+  let peakBuffers = baselineBuffers;
   let sampling = true;
   const sampler = (async () => {
     while (sampling) {
       peak = Math.max(peak, await usage());
+      peakBuffers = Math.max(peakBuffers, await buffers());
       await new Promise((r) => setTimeout(r, 5));
     }
   })();
@@ -129,7 +127,11 @@ async function peakHeap(page: Page, load: (url: string, name: string) => Promise
   await cdp.send('HeapProfiler.collectGarbage');
   const after = await usage();
   const mb = (bytes: number) => (bytes / 2 ** 20).toFixed(1);
-  console.log(`\n50 MB .docx (${name}): read in ${ms.toFixed(0)} ms; script heap ${mb(baseline)} MB before (file loaded), peak ${mb(peak)} MB (+${mb(peak - baseline)} MB), ${mb(after)} MB after GC`);
+  console.log(
+    `\n50 MB .docx (${name}): read in ${ms.toFixed(0)} ms; script heap ${mb(baseline)} MB before (file loaded), ` +
+      `peak ${mb(peak)} MB (+${mb(peak - baseline)} MB), ${mb(after)} MB after GC; ` +
+      `array buffers outside the heap peak +${mb(peakBuffers - baselineBuffers)} MB`,
+  );
 }
 
 main().catch((error) => {

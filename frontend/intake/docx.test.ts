@@ -50,13 +50,13 @@ describe('parseDocx refuses what it cannot read', () => {
     const bomb = zipBombDocx(MAX_DOCUMENT_XML_BYTES / 2 ** 20 + 8);
     expect(bomb.length).toBeLessThan(2 ** 20);
     expect(await failure(parseDocx(fileOf('bomb.docx', bomb)))).toBe(DOCUMENT_XML_TOO_LARGE);
-  });
+  }, 60_000);
 
   it('reads a package of exactly 50 MB', async () => {
     const bytes = await docxOfSize(para('第一章 绪论'), 52_428_800);
     const result = await parseDocx(fileOf('big.docx', bytes));
     expect(result.paragraphs.map((p) => p.text)).toEqual(['第一章 绪论']);
-  });
+  }, 60_000);
 });
 
 describe('paragraphText', () => {

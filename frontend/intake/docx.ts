@@ -8,7 +8,7 @@ import type { ManuscriptParagraph, ParsedManuscript } from './manuscript';
 /** Main namespace of transitional WordprocessingML; elements are matched by it, whatever the prefix. */
 export const W_NS = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
 
-export const MAX_DOCX_BYTES = 50 * 1024 * 1024;
+const MAX_DOCX_BYTES = 50 * 1024 * 1024;
 
 /**
  * Ceiling for the inflated size of word/document.xml. A long thesis or manual is a few MB of XML; a

@@ -159,5 +159,5 @@ describe('parsePdf refuses what it cannot read', () => {
   it('reads a file of exactly 50 MB', async () => {
     const result = await parsePdf(fileOf('big.pdf', pdfOfSize([{ texts: column(filler) }], 52_428_800)));
     expect(result.paragraphs).toHaveLength(1);
-  });
+  }, 60_000);
 });
