@@ -4,6 +4,7 @@ import { formatDateTime } from './archive/dates';
 import { p0Of, UNTITLED } from './archive/manuscripts';
 import { useReviewList } from './archive/useReviewList';
 import type { HistoryPageProps } from './viewProps';
+import { LoadError } from './archive/LoadError';
 
 const LIST_LIMIT = 80;
 /** Room for the fixed columns and a readable title column. */
@@ -44,11 +45,7 @@ export function HistoryPage({ onToast, onOpen }: HistoryPageProps) {
         </div>
       </div>
 
-      {error !== '' && (
-        <div className="card card-pad" style={{ borderColor: 'var(--down)', color: 'var(--down)', marginBottom: 14, fontSize: 13 }}>
-          读取失败：{error}
-        </div>
-      )}
+      <LoadError message={error} />
 
       {error === '' && !loading && items.length === 0 && (
         <div className="empty" style={{ background: 'var(--panel)', border: '1px solid var(--line)', borderRadius: 12 }}>

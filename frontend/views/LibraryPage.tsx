@@ -11,6 +11,7 @@ import {
 } from './archive/manuscripts';
 import { useReviewList } from './archive/useReviewList';
 import type { LibraryPageProps } from './viewProps';
+import { LoadError } from './archive/LoadError';
 
 const LIST_LIMIT = 200;
 
@@ -54,11 +55,7 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
         </div>
       </div>
 
-      {error !== '' && (
-        <div className="card card-pad" style={{ borderColor: 'var(--down)', color: 'var(--down)', marginBottom: 14, fontSize: 13 }}>
-          读取失败：{error}
-        </div>
-      )}
+      <LoadError message={error} />
 
       <div className="toolbar">
         <label className="inp">

@@ -17,6 +17,7 @@ import {
   wordsCell,
   type LatestGroup,
 } from './workbench/overview';
+import { LoadError } from './archive/LoadError';
 
 const LIST_LIMIT = 80;
 const RECENT_ROWS = 5;
@@ -135,11 +136,7 @@ export function WorkbenchPage({
         </div>
       </div>
 
-      {error !== '' && (
-        <div className="card card-pad" style={{ borderColor: 'var(--down)', color: 'var(--down)', marginBottom: 14, fontSize: 13 }}>
-          读取失败：{error}
-        </div>
-      )}
+      <LoadError message={error} />
 
       <div className="card card-pad" style={{ background: 'var(--brand-s)', borderColor: 'var(--brand-s2)', marginBottom: 14 }}>
         <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: '14px 36px' }}>
