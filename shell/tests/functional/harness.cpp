@@ -229,7 +229,12 @@ TestFolder::~TestFolder() {
 
 Shell::Shell(const fs::path& folder, ShellOptions options) {
   static int count = 0;
-  socket_ = folder / ("hook-" + std::to_string(++count) + ".sock");
+  ++count;
+  // Socket paths are limited to about a hundred bytes: keep them short, outside the test folder.
+  sockets_ = fs::temp_directory_path() /
+             ("inkwhirl-" + std::to_string(::getpid()) + "-" + std::to_string(count));
+  fs::create_directories(sockets_);
+  socket_ = sockets_ / "hook";
   outputFile_ = folder / ("shell-" + std::to_string(count) + ".log");
   fs::create_directories(options.home);
   std::string path = std::string(BUILD_DIR) + ":" + std::getenv("PATH");
@@ -248,9 +253,28 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
     env["WAYLAND_DISPLAY"] = kUnset;
   }
   for (const auto& [name, value] : options.env) env[name] = value;
-  std::vector<std::string> argv = {std::string(BUILD_DIR) + "/inkwhirl"};
+  // A private session bus, as a desktop session has; it ends after the shell, together with the
+  // helpers that GTK starts on it.
+  if (options.withDisplay) {
+    const fs::path bus = sockets_ / "bus";
+    sessionBus_ = std::make_unique<Process>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
+                                 "--address=unix:path=" + bus.string()},
+        std::map<std::string, std::string>{}, folder / ("bus-" + std::to_string(count) + ".log"));
+    poll([&] { return fs::exists(bus); }, 10s);
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus.string();
+  }
+  std::vector<std::string> argv = options.wrapper;
+  argv.push_back(std::string(BUILD_DIR) + "/inkwhirl");
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   process_ = std::make_unique<Process>(argv, env, outputFile_);
+}
+
+Shell::~Shell() {
+  process_.reset();
+  sessionBus_.reset();
+  std::error_code ignored;
+  fs::remove_all(sockets_, ignored);
 }
 
 std::optional<std::string> Shell::waitForWindow(std::chrono::milliseconds limit) {

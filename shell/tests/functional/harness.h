@@ -80,11 +80,13 @@ struct ShellOptions {
   std::vector<std::string> arguments;
   std::map<std::string, std::string> env;  // overrides
   bool withDisplay = true;
+  std::vector<std::string> wrapper;  // runs the shell through this command, the shell last
 };
 
 class Shell {
  public:
   Shell(const fs::path& folder, ShellOptions options);
+  ~Shell();
   // The window's X id once it is mapped, or nothing.
   std::optional<std::string> waitForWindow(std::chrono::milliseconds limit = 30s);
   // Runs the body of an async function in the page; "ok <JSON>" or "error <message>".
@@ -97,8 +99,10 @@ class Shell {
   std::string output() const { return readFile(outputFile_); }
 
  private:
+  fs::path sockets_;
   fs::path socket_;
   fs::path outputFile_;
+  std::unique_ptr<Process> sessionBus_;
   std::unique_ptr<Process> process_;
 };
 

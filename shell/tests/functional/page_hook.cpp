@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -70,7 +71,7 @@ gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*, gp
 
 __attribute__((constructor)) void installHook() {
   const char* given = g_getenv("INKWHIRL_TEST_HOOK_SOCKET");
-  if (!given || !*given) return;
+  if (!given || !*given || std::string(program_invocation_short_name) != "inkwhirl") return;
   // Only the shell's own process listens; the web view's helper processes start clean.
   const std::string path = given;
   g_unsetenv("INKWHIRL_TEST_HOOK_SOCKET");

@@ -246,6 +246,38 @@ TEST_F(ShellTest, NoDisplayEndsWithCode101AndTheReasonOnStandardError) {
   EXPECT_EQ(shell.output(), "error while running inkwhirl: cannot open display\n");
 }
 
+// The context thread's 8 MiB stack cannot be had when the address space is nearly used up. The
+// limit at which that happens depends on the libraries' sizes, so it is searched for: too low and
+// the loader or a library's start fails, too high and start-up gets past the thread to the
+// (missing) display.
+TEST_F(ShellTest, ContextThreadThatCannotBeCreatedEndsWithCode101) {
+  ShellOptions o = options();
+  o.withDisplay = false;
+  std::string report;
+  std::optional<int> code;
+  long low = 16 * 1024, high = 4 * 1024 * 1024;  // KiB
+  while (high - low > 64 && report.empty()) {
+    const long limit = (low + high) / 2;
+    o.wrapper = {"/bin/sh", "-c", "ulimit -v " + std::to_string(limit) + " && exec \"$0\""};
+    Shell shell(folder.path(), o);
+    const std::optional<int> exit = shell.process().waitFor(30s);
+    const std::string output = shell.output();
+    if (output.starts_with("unable to create thread with 8MiB stack: ")) {
+      report = output;
+      code = exit;
+    } else if (output.find("cannot open display") != std::string::npos) {
+      high = limit;
+    } else {
+      low = limit;
+    }
+  }
+  ASSERT_FALSE(report.empty()) << "no address-space limit between " << low << " and " << high
+                               << " KiB stops the thread";
+  EXPECT_EQ(code, 101);
+  EXPECT_TRUE(report.ends_with(" (os error 11)\n") || report.ends_with(" (os error 12)\n"))
+      << report;
+}
+
 TEST_F(ShellTest, DataFolderThatCannotBeMadeEndsWithCode101) {
   ShellOptions o = options();
   std::ofstream(folder.path() / "a-file") << "not a folder";
@@ -402,21 +434,25 @@ TEST_F(ShellTest, FilesDroppedOnThePageReachIt) {
   ASSERT_TRUE(sourceWindow);
   const Geometry from = windowGeometry(*sourceWindow);
   const Geometry to = windowGeometry(*window);
-  runCommand({"xdotool", "mousemove", std::to_string(from.x + 40), std::to_string(from.y + 40)});
-  runCommand({"xdotool", "mousedown", "1"});
-  for (int step = 1; step <= 10; ++step) {
-    const int x = from.x + 40 + (to.x + to.width / 2 - from.x - 40) * step / 10;
-    const int y = from.y + 40 + (to.y + to.height / 2 - from.y - 40) * step / 10;
-    runCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-    std::this_thread::sleep_for(100ms);
+  const auto dropped = [&] {
+    return shell.evaluate("return window.dropped ?? null") == "ok [\"论文初稿.docx:1234\"]";
+  };
+  // A drag is a timed dance of pointer events; on a busy machine one may be lost, so up to three.
+  for (int attempt = 0; attempt < 3 && !dropped(); ++attempt) {
+    runCommand({"xdotool", "mousemove", std::to_string(from.x + 40), std::to_string(from.y + 40)});
+    std::this_thread::sleep_for(300ms);
+    runCommand({"xdotool", "mousedown", "1"});
+    for (int step = 1; step <= 20; ++step) {
+      const int x = from.x + 40 + (to.x + to.width / 2 - from.x - 40) * step / 20;
+      const int y = from.y + 40 + (to.y + to.height / 2 - from.y - 40) * step / 20;
+      runCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+      std::this_thread::sleep_for(60ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    runCommand({"xdotool", "mouseup", "1"});
+    poll(dropped, 5s);
   }
-  runCommand({"xdotool", "mouseup", "1"});
-  EXPECT_TRUE(poll(
-      [&] {
-        return shell.evaluate("return window.dropped ?? null") == "ok [\"论文初稿.docx:1234\"]";
-      },
-      10s))
-      << shell.evaluate("return window.dropped ?? null");
+  EXPECT_TRUE(dropped()) << shell.evaluate("return window.dropped ?? null");
 }
 
 }  // namespace
