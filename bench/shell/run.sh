@@ -50,6 +50,12 @@ start_group() {  # start_group <log> <command...>: runs the command in a process
   echo $!
 }
 
+# One session bus for all three programs, as a desktop session has; the accessibility bus that GTK
+# asks for on it is started by the first program and then serves all.
+bus=$(start_group "$work/bus.log" dbus-daemon --session --nofork --address="unix:path=$work/bus")
+pids+=("$bus")
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+
 standin=$(start_group "$work/standin.log" node --import tsx standin/main.ts --port 5184)
 pids+=("$standin")
 server=$(start_group "$work/server.log" npx tsx scripts/serveDist.ts 5186)
@@ -81,12 +87,12 @@ first_request_ms() {
   if [ -z "$at" ]; then echo "nan"; else echo $((at - started)); fi
 }
 
-run_shell() { dbus-run-session -- "$shell"; }
-run_minibrowser() { dbus-run-session -- "$minibrowser" http://127.0.0.1:5186/index.html; }
+run_shell() { "$shell"; }
+run_minibrowser() { "$minibrowser" http://127.0.0.1:5186/index.html; }
 run_chromium() {
-  dbus-run-session -- chromium --app=http://127.0.0.1:5186/index.html --user-data-dir="$1/chromium" --no-first-run \
+  chromium --app=http://127.0.0.1:5186/index.html --user-data-dir="$1/chromium" --no-first-run \
     --no-sandbox --disable-gpu --disable-background-networking --disable-component-update \
-    --disable-sync --no-default-browser-check
+    --disable-sync --no-default-browser-check --password-store=basic
 }
 export -f run_shell run_minibrowser run_chromium
 export shell minibrowser
@@ -94,6 +100,7 @@ export shell minibrowser
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A times
+first_request_ms bash -c 'run_shell "$0"' > /dev/null  # warms the disk cache and the session bus
 for i in $(seq "$runs"); do  # interleaved, so that load on the machine falls on all three alike
   for program in shell minibrowser chromium; do
     t=$(first_request_ms bash -c "run_$program \"\$0\"")
