@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "machine_guid.h"
+#include "platform.h"
 #include "serving.h"
 
 namespace inkwhirl {
@@ -24,10 +25,39 @@ std::string bridgeKeyText(const BridgeKey& key) {
   return text;
 }
 
+namespace {
+
+// A failure of the secret store, as the page sees it. The token itself never appears in it.
+BridgeReply secretStoreFailure(const std::string& reason) {
+  return {false, "无法访问系统密钥环: " + reason};
+}
+
+BridgeReply assetTokenSet(const nlohmann::json& arguments) {
+  const auto token = arguments.is_object() ? arguments.find("token") : arguments.end();
+  if (!arguments.is_object() || token == arguments.end() || !token->is_string()) {
+    return {false, "asset_token_set 需要文本参数 token"};
+  }
+  const Result<Done> stored = platform::storeAssetToken(token->get<std::string>());
+  return stored ? BridgeReply{true, nullptr} : secretStoreFailure(stored.error());
+}
+
+}  // namespace
+
 bool handleInvoke(CommandCall& call) {
-  if (call.command != "machine_id") return false;
-  Result<std::string> guid = readMachineGuid();
-  call.reply(guid ? BridgeReply{true, guid.value()} : BridgeReply{false, guid.error()});
+  if (call.command == "machine_id") {
+    Result<std::string> guid = readMachineGuid();
+    call.reply(guid ? BridgeReply{true, guid.value()} : BridgeReply{false, guid.error()});
+  } else if (call.command == "asset_token_get") {
+    const Result<std::string> token = platform::lookUpAssetToken();
+    call.reply(token ? BridgeReply{true, token.value()} : secretStoreFailure(token.error()));
+  } else if (call.command == "asset_token_set") {
+    call.reply(assetTokenSet(call.arguments));
+  } else if (call.command == "asset_token_clear") {
+    const Result<Done> cleared = platform::clearAssetToken();
+    call.reply(cleared ? BridgeReply{true, nullptr} : secretStoreFailure(cleared.error()));
+  } else {
+    return false;
+  }
   return true;
 }
 

@@ -38,7 +38,8 @@ using CommandHandler = std::function<bool(CommandCall&)>;
 // Commands of the host's own services carry this prefix.
 inline constexpr std::string_view kHostServicePrefix = "plugin:";
 
-// The program's command handler: `machine_id`.
+// The program's command handler: `machine_id`, and `asset_token_get`, `asset_token_set` and
+// `asset_token_clear` for the asset service's access token.
 bool handleInvoke(CommandCall& call);
 
 struct BridgeHost {

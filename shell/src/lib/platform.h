@@ -34,4 +34,10 @@ Result<Done, SystemError> runOnThreadWithStack(std::size_t stackBytes, std::func
 Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
                                                      const std::vector<std::string>& arguments);
 
+// The asset service's access token, kept in the user's secret store. Failures carry the store's
+// own message.
+Result<std::string> lookUpAssetToken();  // "" when none is stored
+Result<Done> storeAssetToken(const std::string& token);
+Result<Done> clearAssetToken();
+
 }  // namespace inkwhirl::platform

@@ -263,6 +263,26 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
         std::map<std::string, std::string>{}, folder / ("bus-" + std::to_string(count) + ".log"));
     poll([&] { return fs::exists(bus); }, 10s);
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus.string();
+    sessionEnv_ = {{"DBUS_SESSION_BUS_ADDRESS", env["DBUS_SESSION_BUS_ADDRESS"]},
+                   {"HOME", env["HOME"]},
+                   {"XDG_DATA_HOME", env["XDG_DATA_HOME"]}};
+  }
+  if (options.withKeyring) {
+    // Unlocked (and its login keyring made) with the empty password line it reads first.
+    keyring_ = std::make_unique<Process>(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "printf '\\n' | exec gnome-keyring-daemon --foreground --unlock "
+                                 "--components=secrets"},
+        sessionEnv_, folder / ("keyring-" + std::to_string(count) + ".log"));
+    poll(
+        [&] {
+          return runCommand({"dbus-send", "--session", "--print-reply",
+                             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"},
+                            sessionEnv_)
+                     .find("boolean true") != std::string::npos;
+        },
+        15s);
   }
   std::vector<std::string> argv = options.wrapper;
   argv.push_back(std::string(BUILD_DIR) + "/inkwhirl");
@@ -272,6 +292,7 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
 
 Shell::~Shell() {
   process_.reset();
+  keyring_.reset();
   sessionBus_.reset();
   std::error_code ignored;
   fs::remove_all(sockets_, ignored);
@@ -323,10 +344,11 @@ void Shell::waitForPage() {
   if (!rendered) throw std::runtime_error("the page did not render; shell output:\n" + output());
 }
 
-std::string runCommand(const std::vector<std::string>& argv) {
+std::string runCommand(const std::vector<std::string>& argv,
+                       const std::map<std::string, std::string>& env) {
   const fs::path out = fs::path(BUILD_DIR) / "functional" / "command.out";
   fs::create_directories(out.parent_path());
-  Process process(argv, {}, out);
+  Process process(argv, env, out);
   if (!process.waitFor(30s)) throw std::runtime_error("command hangs: " + argv[0]);
   return readFile(out);
 }

@@ -81,6 +81,7 @@ struct ShellOptions {
   std::map<std::string, std::string> env;  // overrides
   bool withDisplay = true;
   std::vector<std::string> wrapper;  // runs the shell through this command, the shell last
+  bool withKeyring = false;          // a keyring (gnome-keyring, unlocked) on the session bus
 };
 
 class Shell {
@@ -96,18 +97,23 @@ class Shell {
   // Waits until the page's root element has content.
   void waitForPage();
   Process& process() { return *process_; }
+  // The environment under which other programs reach the shell's session bus.
+  const std::map<std::string, std::string>& sessionEnv() const { return sessionEnv_; }
   std::string output() const { return readFile(outputFile_); }
 
  private:
   fs::path sockets_;
   fs::path socket_;
   fs::path outputFile_;
+  std::map<std::string, std::string> sessionEnv_;
   std::unique_ptr<Process> sessionBus_;
+  std::unique_ptr<Process> keyring_;
   std::unique_ptr<Process> process_;
 };
 
-// Runs a command to its end and returns its standard output.
-std::string runCommand(const std::vector<std::string>& argv);
+// Runs a command to its end and returns its output.
+std::string runCommand(const std::vector<std::string>& argv,
+                       const std::map<std::string, std::string>& env = {});
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;

@@ -289,6 +289,37 @@ TEST_F(ShellTest, DataFolderThatCannotBeMadeEndsWithCode101) {
                                 ": Not a directory\n");
 }
 
+// ---- The asset service's access token in the keyring -----------------------------------------
+
+TEST_F(ShellTest, AssetTokenRoundTripsThroughTheKeyring) {
+  ShellOptions o = options();
+  o.withKeyring = true;
+  Shell shell(folder.path(), o);
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  const auto lookUp = [&] {
+    return runCommand({"secret-tool", "lookup", "service", "asset-service"}, shell.sessionEnv());
+  };
+  const nlohmann::json nothing = {{"ok", true}, {"value", nullptr}};
+
+  EXPECT_EQ(shell.value(invokeScript("asset_token_get")), resolved(""));
+  EXPECT_EQ(shell.value(invokeScript("asset_token_set", "{ token: 'tk-令牌-42' }")), nothing);
+  EXPECT_EQ(lookUp(), "tk-令牌-42");
+  EXPECT_EQ(shell.value(invokeScript("asset_token_get")), resolved("tk-令牌-42"));
+  EXPECT_EQ(shell.value(invokeScript("asset_token_set", "{ token: 'second' }")), nothing);
+  EXPECT_EQ(lookUp(), "second");
+  EXPECT_EQ(shell.value(invokeScript("asset_token_clear")), nothing);
+  EXPECT_EQ(lookUp(), "");
+  EXPECT_EQ(shell.value(invokeScript("asset_token_get")), resolved(""));
+
+  for (const char* args : {"{}", "{ token: 42 }", "['tk']"}) {
+    EXPECT_EQ(shell.value(invokeScript("asset_token_set", args)),
+              rejected("asset_token_set 需要文本参数 token"))
+        << args;
+  }
+  EXPECT_EQ(shell.output().find("tk-令牌-42"), std::string::npos) << "the token was written out";
+}
+
 // ---- The web view's facilities the front end uses ---------------------------------------------
 
 // Adds an element covering the page's top-left corner (or the whole page) for xdotool to act on.

@@ -60,6 +60,8 @@ TEST(DispatchBridgeMessage, KeyOriginAndCommandDecideTheAnswer) {
        refused("Command machine_id not allowed by ACL"), "look-alike origin"},
       {good, "", "machine_id", refused("Command machine_id not allowed by ACL"), "no address"},
       {good, kForeignPage, "foo", refused("Command foo not allowed by ACL"), "foreign, unknown"},
+      {good, kForeignPage, "asset_token_get", refused("Command asset_token_get not allowed by ACL"),
+       "foreign, token"},
       {good, kForeignPage, "plugin:window|close",
        refused("Command plugin:window|close not allowed by ACL"), "foreign, host service"},
       {wrong, kOwnPage, "machine_id", std::nullopt, "wrong key"},
@@ -112,6 +114,26 @@ TEST(DispatchBridgeMessage, NonTextCommandNamesAreUnknown) {
   const auto reply = dispatchBridgeMessage(host, message(bridgeKeyText(kKey), 42), kOwnPage);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->value, "Command 42 not found");
+}
+
+TEST(HandleInvoke, AssetTokenSetWantsATextToken) {
+  for (const json& args : {json::object(), json{{"token", 42}}, json{{"token", nullptr}},
+                           json::array({"tk"}), json("tk")}) {
+    std::optional<BridgeReply> reply;
+    CommandCall call{"asset_token_set", args, "app://localhost",
+                     [&reply](BridgeReply r) { reply = std::move(r); }};
+    EXPECT_TRUE(handleInvoke(call));
+    ASSERT_TRUE(reply) << args;
+    EXPECT_FALSE(reply->ok) << args;
+    EXPECT_EQ(reply->value, "asset_token_set 需要文本参数 token") << args;
+  }
+}
+
+TEST(HandleInvoke, LeavesOtherCommandsToTheHost) {
+  for (const char* name : {"foo", "Machine_id", "asset_token", "plugin:window|close"}) {
+    CommandCall call{name, json::object(), "app://localhost", [](BridgeReply) { FAIL(); }};
+    EXPECT_FALSE(handleInvoke(call)) << name;
+  }
 }
 
 TEST(BridgeKeyText, IsThirtyTwoLowerCaseHexDigits) {
