@@ -299,10 +299,15 @@ Shell::~Shell() {
 }
 
 std::optional<std::string> Shell::waitForWindow(std::chrono::milliseconds limit) {
+  return visibleWindowNamed("^LexiWarden 论文评审专家$", limit);
+}
+
+std::optional<std::string> visibleWindowNamed(const std::string& pattern,
+                                              std::chrono::milliseconds limit) {
   return poll(
       [&]() -> std::optional<std::string> {
-        std::string ids = runCommand(
-            {"xdotool", "search", "--onlyvisible", "--name", "^LexiWarden 论文评审专家$"});
+        const std::string ids =
+            runCommand({"xdotool", "search", "--onlyvisible", "--name", pattern});
         if (ids.empty()) return std::nullopt;
         return ids.substr(0, ids.find('\n'));
       },

@@ -111,6 +111,10 @@ class Shell {
   std::unique_ptr<Process> process_;
 };
 
+// The X id of a visible window whose name matches the pattern, once there is one.
+std::optional<std::string> visibleWindowNamed(const std::string& pattern,
+                                              std::chrono::milliseconds limit = 15s);
+
 // Runs a command to its end and returns its output.
 std::string runCommand(const std::vector<std::string>& argv,
                        const std::map<std::string, std::string>& env = {});

@@ -28,6 +28,16 @@ std::string invokeScript(const std::string& command, const std::string& args = "
          "}; }";
 }
 
+// Sends the main view to a page of another origin (the stand-in's); true once it is there.
+bool navigateToTheStandin(Shell& shell) {
+  shell.value(
+      "setTimeout(() => { location.href = 'http://127.0.0.1:5184/v1/stats/corpus'; }, 50);"
+      "return null");
+  return poll(
+      [&] { return shell.evaluate("return location.origin") == "ok \"http://127.0.0.1:5184\""; },
+      15s);
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -216,13 +226,7 @@ TEST_F(ShellTest, PagesOfOtherOriginsGetNoBridge) {
   Shell shell(folder.path(), options(regPrinting(kGuid)));
   ASSERT_TRUE(shell.waitForWindow()) << shell.output();
   shell.waitForPage();
-  shell.value(
-      "setTimeout(() => { location.href = 'http://127.0.0.1:5184/v1/stats/corpus'; }, 50);"
-      "return null");
-  const bool navigated = poll(
-      [&] { return shell.evaluate("return location.origin") == "ok \"http://127.0.0.1:5184\""; },
-      15s);
-  ASSERT_TRUE(navigated);
+  ASSERT_TRUE(navigateToTheStandin(shell));
   EXPECT_EQ(
       shell.value(
           "return [typeof window.inkwhirlBridge, typeof window.webkit?.messageHandlers?.inkwhirl]"),
@@ -341,17 +345,6 @@ void clickAt(const std::string& window, int dx, int dy) {
   runCommand({"xdotool", "click", "1"});
 }
 
-std::optional<std::string> visibleWindowNamed(const std::string& pattern) {
-  return poll(
-      [&]() -> std::optional<std::string> {
-        const std::string ids =
-            runCommand({"xdotool", "search", "--onlyvisible", "--name", pattern});
-        if (ids.empty()) return std::nullopt;
-        return ids.substr(0, ids.find('\n'));
-      },
-      15s);
-}
-
 TEST_F(ShellTest, DownloadsLandInTheDownloadsFolderUnderThePageNameAndNeverOverwrite) {
   ShellOptions o = options();
   const fs::path downloads = o.home / "Downloads";
@@ -383,12 +376,7 @@ TEST_F(ShellTest, NotificationsAreGrantedToTheOwnOriginOnly) {
   ASSERT_TRUE(shell.waitForWindow()) << shell.output();
   shell.waitForPage();
   EXPECT_EQ(shell.value("return Notification.permission"), "granted");
-  shell.value(
-      "setTimeout(() => { location.href = 'http://127.0.0.1:5184/v1/stats/corpus'; }, 50);"
-      "return null");
-  ASSERT_TRUE(poll(
-      [&] { return shell.evaluate("return location.origin") == "ok \"http://127.0.0.1:5184\""; },
-      15s));
+  ASSERT_TRUE(navigateToTheStandin(shell));
   EXPECT_NE(shell.value("return await Notification.requestPermission()"), "granted");
 }
 
