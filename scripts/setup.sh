@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   build-essential cmake pkg-config git curl ca-certificates
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev
-  libsecret-1-dev libsecret-tools gnome-keyring dbus-x11
+  libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-x11 jq
   chromium xvfb xauth xdotool imagemagick fonts-noto-cjk
 )
 # Node.js and npm come with the machine; take Debian's only where they are missing.
