@@ -268,12 +268,16 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
                    {"XDG_DATA_HOME", env["XDG_DATA_HOME"]}};
   }
   if (options.withKeyring) {
-    // Unlocked (and its login keyring made) with the empty password line it reads first.
+    // Unlocked (and its login keyring made) with the empty password line it reads first. Its
+    // control socket goes to the short socket folder: under the test folder the path can pass the
+    // 108 bytes a unix socket address holds.
+    auto keyringEnv = sessionEnv_;
+    keyringEnv["XDG_RUNTIME_DIR"] = sockets_.string();
     keyring_ = std::make_unique<Process>(
         std::vector<std::string>{"/bin/sh", "-c",
                                  "printf '\\n' | exec gnome-keyring-daemon --foreground --unlock "
                                  "--components=secrets"},
-        sessionEnv_, folder / ("keyring-" + std::to_string(count) + ".log"));
+        keyringEnv, folder / ("keyring-" + std::to_string(count) + ".log"));
     poll(
         [&] {
           return runCommand({"dbus-send", "--session", "--print-reply",
