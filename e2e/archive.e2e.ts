@@ -40,7 +40,6 @@ async function openView(label: '我的稿件' | '评审记录', script?: NextAns
   await page.getByRole('heading', { name: label }).waitFor();
 }
 
-
 async function requests(path: string): Promise<number> {
   return (await standin.requests()).filter((r) => r.method === 'GET' && r.path === path).length;
 }
@@ -69,8 +68,12 @@ describe('library', () => {
     await page.getByText('共 4 篇稿件、8 次评审。').waitFor();
     expect(await requests('/v1/reviews?limit=200')).toBeGreaterThan(0);
     expect(await rowTexts()).toEqual([
-      expect.stringMatching(/^算法推荐与青年群体的新闻回避研究 4 条意见 · 判准 v1\.0\.0 3 次 78 最高 85 \d{4}-\d\d-\d\d 查看$/),
-      expect.stringMatching(/^短视频平台的乡村叙事与地方认同 9 条意见 · P0 1（最近一次） · 判准 v1\.0\.0 2 次 84 最高 84 /),
+      expect.stringMatching(
+        /^算法推荐与青年群体的新闻回避研究 4 条意见 · 判准 v1\.0\.0 3 次 78 最高 85 \d{4}-\d\d-\d\d 查看$/,
+      ),
+      expect.stringMatching(
+        /^短视频平台的乡村叙事与地方认同 9 条意见 · P0 1（最近一次） · 判准 v1\.0\.0 2 次 84 最高 84 /,
+      ),
       expect.stringMatching(/^未命名稿件 12 条意见 · P0 3（最近一次） · 判准 v1\.0\.0 2 次 66 最高 71 /),
       expect.stringMatching(/^主流媒体融合转型中的编辑权力 3 条意见 · 判准 v2\.1 1 次 — 最高 — /),
     ]);
@@ -164,7 +167,15 @@ describe('history', () => {
 
   it('says how many of the total it shows, and "—" for a total the answer lacks', async () => {
     const items = [
-      { id: 'h1', title: '甲', status: 'done', createdAt: '2025-03-01T02:03:00Z', baselineId: 't6-cssci@1', issueCount: 2, engine: 'llm' },
+      {
+        id: 'h1',
+        title: '甲',
+        status: 'done',
+        createdAt: '2025-03-01T02:03:00Z',
+        baselineId: 't6-cssci@1',
+        issueCount: 2,
+        engine: 'llm',
+      },
       { id: 'h2', title: '乙', status: 'running', createdAt: 'not-a-time', baselineId: 't6-cssci@1', engine: 'mock' },
     ];
     await openView('评审记录', { route: 'GET /v1/reviews', status: 200, body: { items, total: 120 } });

@@ -55,7 +55,12 @@ async function assetRequests() {
   return (await standin.requests()).filter((r) => /^\/v1\/(health|client\/latest|assets\/manifest)/.test(r.path));
 }
 
-const release = (body: Record<string, unknown>): NextAnswer => ({ route: 'GET /v1/client/latest', status: 200, body, times: 5 });
+const release = (body: Record<string, unknown>): NextAnswer => ({
+  route: 'GET /v1/client/latest',
+  status: 200,
+  body,
+  times: 5,
+});
 
 async function openAssets() {
   await page.locator('.nav-item', { hasText: '评审资产' }).click();
@@ -156,7 +161,9 @@ describe('asset-service settings', () => {
     // The beta manifest carries no policy.
     expect(await text('.footnote')).toBe('判准版本由服务端维护，版本号单调递增；清单指纹随任一资产内容变化而变。');
     await page.getByTitle('产品介绍').click();
-    expect(await page.locator('.card', { hasText: '清单策略' }).innerText()).toContain('清单策略：server-authoritative · 上次同步：2026-03-05T14:05:12+08:00');
+    expect(await page.locator('.card', { hasText: '清单策略' }).innerText()).toContain(
+      '清单策略：server-authoritative · 上次同步：2026-03-05T14:05:12+08:00',
+    );
     await settle();
     await page.screenshot({ path: join(SHOTS, 'intro.png'), fullPage: true });
 
@@ -176,13 +183,17 @@ describe('asset-service settings', () => {
     await standin.next({ route: 'GET /v1/health', delayMs: 7000 });
     await button('测试连接').click();
     await toastSays('连接失败');
-    expect(await page.locator('.card span', { hasText: '连接失败：' }).innerText()).toBe('连接失败：连接超时：6000 ms 内没有响应');
+    expect(await page.locator('.card span', { hasText: '连接失败：' }).innerText()).toBe(
+      '连接失败：连接超时：6000 ms 内没有响应',
+    );
     expect(await stored('lexiWarden.server')).toBeNull();
 
     await standin.next({ route: 'GET /v1/health', status: 200, body: { ok: true, mode: 'llm', model: 'standin-llm' } });
     await button('测试连接').click();
     await toastSays('连接成功，配置已保存');
-    expect(await page.locator('.card span', { hasText: '连接正常' }).innerText()).toMatch(/^连接正常 · \d+ ms · 模型引擎 standin-llm$/);
+    expect(await page.locator('.card span', { hasText: '连接正常' }).innerText()).toMatch(
+      /^连接正常 · \d+ ms · 模型引擎 standin-llm$/,
+    );
     expect(JSON.parse((await stored('lexiWarden.server'))!)).toEqual({ baseUrl: `${STANDIN_URL}/`, channel: 'stable' });
     const health = (await assetRequests()).filter((r) => r.path.includes('health'));
     expect(health.map((r) => r.path)).toEqual(['/v1/health', '/v1/health']);
@@ -209,7 +220,10 @@ describe('update banner', () => {
     await banner().waitFor();
     expect(await banner().innerText()).toMatch(/新版本 v1\.12\.1 可用\s*当前 v1\.12\.0 · 修复导出/);
 
-    const [popup] = await Promise.all([browser.context.waitForEvent('page'), banner().getByRole('button', { name: '去下载' }).click()]);
+    const [popup] = await Promise.all([
+      browser.context.waitForEvent('page'),
+      banner().getByRole('button', { name: '去下载' }).click(),
+    ]);
     expect(popup.url()).toBe(url);
     await popup.close();
 

@@ -9,9 +9,19 @@ describe('the built front end', () => {
   const assets = readdirSync('dist/assets').sort();
 
   it('holds the index script, the style sheet, the host bridge, the PDF module and its worker, nothing else', () => {
-    const patterns = [/^hostBridge-[\w-]+\.js$/, /^index-[\w-]+\.css$/, /^index-[\w-]+\.js$/, /^pdf-[\w-]+\.js$/, /^pdf\.worker\.min-[\w-]+\.mjs$/];
+    const patterns = [
+      /^hostBridge-[\w-]+\.js$/,
+      /^index-[\w-]+\.css$/,
+      /^index-[\w-]+\.js$/,
+      /^pdf-[\w-]+\.js$/,
+      /^pdf\.worker\.min-[\w-]+\.mjs$/,
+    ];
     expect(assets).toHaveLength(patterns.length);
-    for (const pattern of patterns) expect(assets.filter((a) => pattern.test(a)), String(pattern)).toHaveLength(1);
+    for (const pattern of patterns)
+      expect(
+        assets.filter((a) => pattern.test(a)),
+        String(pattern),
+      ).toHaveLength(1);
   });
 
   it('has an entry page that names the script and style sheet of the same build', () => {
@@ -27,7 +37,13 @@ describe('the built front end', () => {
   });
 
   it('loads the host bridge and the PDF module only on demand', () => {
-    const script = readFileSync(join('dist/assets', assets.find((a) => /^index-.*\.js$/.test(a))!), 'utf8');
+    const script = readFileSync(
+      join(
+        'dist/assets',
+        assets.find((a) => /^index-.*\.js$/.test(a))!,
+      ),
+      'utf8',
+    );
     const html = readFileSync('dist/index.html', 'utf8');
     expect(html).not.toMatch(/hostBridge|pdf-/);
     expect(script).toMatch(/import\(["'`][^"'`]*hostBridge-/);

@@ -43,7 +43,11 @@ async function parse(name: string, bytes: Uint8Array | Promise<Uint8Array>): Pro
 
 async function parseWithProductModule(name: string, bytes: Uint8Array): Promise<Outcome> {
   const url = await serve(name, bytes);
-  return (await api(page)).evaluate((intake, [m, u, n]) => intake.parseWithModule(m, u, n), [PDF_MODULE, url, name] as const);
+  return (await api(page)).evaluate((intake, [m, u, n]) => intake.parseWithModule(m, u, n), [
+    PDF_MODULE,
+    url,
+    name,
+  ] as const);
 }
 
 const message = (outcome: Outcome) => (outcome.ok ? 'read' : outcome.message);
@@ -70,7 +74,10 @@ describe('the .docx reader in Chromium', () => {
         para('基于知识图谱的电影推荐系统') +
           para('第一章 绪论', { style: '标题 1' }) +
           para('一、研究背景') +
-          table([['模型', '准确率'], ['RippleNet', '0.92']]) +
+          table([
+            ['模型', '准确率'],
+            ['RippleNet', '0.92'],
+          ]) +
           para('参考文献') +
           para('[1] 张三. 推荐系统综述[J]. 计算机学报, 2020.'),
       ),
@@ -95,8 +102,16 @@ describe('the .docx reader in Chromium', () => {
   });
 
   it.each<[string, string, () => Uint8Array | Promise<Uint8Array>]>([
-    ['broken.docx', '文档结构损坏，Word 也无法正常打开，请重新导出', () => zipParts({ 'word/document.xml': documentXml('<w:p>') })],
-    ['no-part.docx', '文件无法解包：找不到 word/document.xml，可能不是有效的 docx', () => zipParts({ 'word/styles.xml': '<a/>' })],
+    [
+      'broken.docx',
+      '文档结构损坏，Word 也无法正常打开，请重新导出',
+      () => zipParts({ 'word/document.xml': documentXml('<w:p>') }),
+    ],
+    [
+      'no-part.docx',
+      '文件无法解包：找不到 word/document.xml，可能不是有效的 docx',
+      () => zipParts({ 'word/styles.xml': '<a/>' }),
+    ],
     ['old.doc', '这是旧版 .doc 格式，请用 Word 另存为 .docx 后再上传', () => new Uint8Array(512)],
     ['notes.txt', '只支持 .docx 与 .pdf（.doc 请先另存为 .docx）', () => new Uint8Array(4)],
   ])('%s → %s', async (name, expected, bytes) => {
@@ -117,7 +132,9 @@ describe('the PDF reader from the built PDF module', () => {
     const before = workerRequests();
     const outcome = await parseWithProductModule(
       'chinese.pdf',
-      buildPdf([{ texts: lines(['第一章绪论', ...Array.from({ length: 20 }, (_, i) => `本研究第${i + 1}行正文`)]) }], { predefinedCMap: true }),
+      buildPdf([{ texts: lines(['第一章绪论', ...Array.from({ length: 20 }, (_, i) => `本研究第${i + 1}行正文`)]) }], {
+        predefinedCMap: true,
+      }),
     );
     expect(outcome.ok && outcome.value.paragraphs).toEqual([
       { i: 0, chapter: '第一章绪论', text: '第一章绪论' },
@@ -129,7 +146,11 @@ describe('the PDF reader from the built PDF module', () => {
   });
 
   it.each<[string, string, () => Uint8Array]>([
-    ['locked.pdf', 'No password given', () => buildPdf([{ texts: lines(Array(25).fill('正文')) }], { encrypted: true })],
+    [
+      'locked.pdf',
+      'No password given',
+      () => buildPdf([{ texts: lines(Array(25).fill('正文')) }], { encrypted: true }),
+    ],
     ['damaged.pdf', 'Invalid PDF structure.', () => new TextEncoder().encode('%PDF-1.7\n1 0 obj\n<<')],
     [
       'scan.pdf',

@@ -38,7 +38,16 @@ const NO_REFERENCES = '未找到「参考文献」段落，文献核验将跳过
 
 const CORPUS: [string, Expected][] = [
   // Title: the first paragraph reads "User Guide"; the product name is only in the footer.
-  ['docx/openni-user-guide.docx', { chapters: ['License Notice', 'Overview', 'Concepts', 'Backwards Compatibility', 'Getting Started'], chapterCount: 5, sections: 30, words: 10_600, refs: 0 }],
+  [
+    'docx/openni-user-guide.docx',
+    {
+      chapters: ['License Notice', 'Overview', 'Concepts', 'Backwards Compatibility', 'Getting Started'],
+      chapterCount: 5,
+      sections: 30,
+      words: 10_600,
+      refs: 0,
+    },
+  ],
   // German style ids (berschrift2/3) and a byline as the first paragraph: no headings, no title.
   ['docx/dds-performance-benchmarking.docx', { words: 2_800, refs: 0 }],
   // Chapter count: 83 table-cell paragraphs carry outline level 0 and count as level-1 headings.
@@ -47,7 +56,18 @@ const CORPUS: [string, Expected][] = [
     'docx/cdigidoc-programmers-guide.docx',
     {
       title: 'CDigiDoc Programmer’s Guide',
-      chapters: ['Document versions', 'Introduction', 'Overview', 'Configuring CDigiDoc', 'Using CDigiDoc API', 'CDigiDoc utility program', 'National and cross-border support', 'CDigiDoc library’s implementation notes', 'Appendix 1: CDigiDoc configuration file', 'Appendix 2: Signature types'],
+      chapters: [
+        'Document versions',
+        'Introduction',
+        'Overview',
+        'Configuring CDigiDoc',
+        'Using CDigiDoc API',
+        'CDigiDoc utility program',
+        'National and cross-border support',
+        'CDigiDoc library’s implementation notes',
+        'Appendix 1: CDigiDoc configuration file',
+        'Appendix 2: Signature types',
+      ],
       words: 20_800,
     },
   ],
@@ -75,13 +95,27 @@ const CORPUS: [string, Expected][] = [
   ['pdf/thuthesis-example-zh.pdf', { title: '清华大学学位论文', words: 6_400 }],
   // Title: the cover's first line is 本科毕业论文. Chapters are shaped "1 绪论", without a full stop.
   ['pdf/bjfu-bachelor-thesis-zh.pdf', { inOrder: ['基于知识图谱的电影推荐系统', '参考文献'], words: 21_100, refs: 32 }],
-  ['pdf/acmart-sigconf-sample.pdf', { title: 'The Name of the Title Is Hope', inOrder: ['ABSTRACT', 'KEYWORDS', 'REFERENCES'], words: 4_200, refs: 38 }],
+  [
+    'pdf/acmart-sigconf-sample.pdf',
+    { title: 'The Name of the Title Is Hope', inOrder: ['ABSTRACT', 'KEYWORDS', 'REFERENCES'], words: 4_200, refs: 38 },
+  ],
   // The reference list has no heading.
   ['pdf/revtex-aps-sample.pdf', { words: 4_300 }],
   // Read by columns, the appendix ends the left column and the references follow in the right one.
-  ['pdf/elsarticle-5p-sample.pdf', { title: 'This is a specimen', inOrder: ['1. Introduction', '3. Results and discussion', '4. Appendix', 'References'], words: 2_900, refs: 17 }],
+  [
+    'pdf/elsarticle-5p-sample.pdf',
+    {
+      title: 'This is a specimen',
+      inOrder: ['1. Introduction', '3. Results and discussion', '4. Appendix', 'References'],
+      words: 2_900,
+      refs: 17,
+    },
+  ],
   // Title: the running head comes first. References: unnumbered APA entries.
-  ['pdf/apa7-long-sample.pdf', { inOrder: ['Sample APA-Style Document Using the apa7 Package', 'References'], words: 2_400 }],
+  [
+    'pdf/apa7-long-sample.pdf',
+    { inOrder: ['Sample APA-Style Document Using the apa7 Package', 'References'], words: 2_400 },
+  ],
   ['pdf/aastex631-sample.pdf', { inOrder: ['Template AASTEXArticle with Examples: v6.31'], words: 7_200, refs: 0 }],
   // The bibliography heading reads "Bibliography".
   ['pdf/cleanthesis-sample-en.pdf', { title: 'The Clean Thesis Style', words: 14_000, poor: false }],
@@ -119,7 +153,8 @@ describe.skipIf(!fetched)('the readers on the corpus', () => {
   it.each(CORPUS)('%s', async (file, expected) => {
     const name = file.split('/')[1];
     const outcome = await page.evaluate(
-      ([url, n]) => (window as unknown as { intake: { parse(u: string, n: string): Promise<Outcome> } }).intake.parse(url, n),
+      ([url, n]) =>
+        (window as unknown as { intake: { parse(u: string, n: string): Promise<Outcome> } }).intake.parse(url, n),
       [`/corpus/${file}`, name] as const,
     );
     if (expected.refused) {
@@ -151,7 +186,10 @@ describe.skipIf(!fetched)('the readers on the corpus', () => {
     }
     if (expected.inOrder) {
       const at = expected.inOrder.map((t) => texts.indexOf(t));
-      expect(at.every((i) => i >= 0), `all of ${JSON.stringify(expected.inOrder)} found`).toBe(true);
+      expect(
+        at.every((i) => i >= 0),
+        `all of ${JSON.stringify(expected.inOrder)} found`,
+      ).toBe(true);
       expect(at).toEqual([...at].sort((a, b) => a - b));
     }
     if (expected.texts) expect(texts).toEqual(expected.texts);

@@ -52,7 +52,10 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
     expect(summary).toMatch(/\d+ 项待处理/);
     for (const code of ['P0', 'P1', 'P2']) expect(summary).toMatch(new RegExp(`${code} \\d+`));
     await panel().getByRole('button', { name: '查看清单' }).click();
-    await panel().getByText(/^改法：/).first().waitFor();
+    await panel()
+      .getByText(/^改法：/)
+      .first()
+      .waitFor();
     await page.getByRole('button', { name: '开始评审' }).waitFor();
     await shot(page, 'newReview-parsed');
 
@@ -76,7 +79,9 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
     try {
       await pickFile(page, LARGE_DOCX);
       await page.getByText('正在解析文档…').waitFor();
-      expect(await page.locator('.drop-big').innerText()).toBe('◌\n正在解析文档…\n读取章节结构 / 统计字数 / 定位参考文献');
+      expect(await page.locator('.drop-big').innerText()).toBe(
+        '◌\n正在解析文档…\n读取章节结构 / 统计字数 / 定位参考文献',
+      );
       const start = page.locator('.sum-card .btn-primary');
       expect([await start.innerText(), await start.getAttribute('title'), await start.isDisabled()]).toEqual([
         '解析中…',
@@ -103,7 +108,9 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
     await pickFile(page, ROAD_DOCX);
     await parsedAndChecked(page);
     await panel().getByLabel('规则包').selectOption('punct');
-    await panel().getByText(/项待处理|项规则全部通过/).waitFor();
+    await panel()
+      .getByText(/项待处理|项规则全部通过/)
+      .waitFor();
     const checks = (await standin.requests()).filter((r) => r.path === '/v1/norms/check');
     expect(checks.map((r) => (r.body as { packId: string }).packId)).toEqual(['journal', 'punct']);
     await openNewReview(page);
@@ -113,8 +120,16 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
   });
 
   it.each([
-    ['a text file', { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('这不是论文') }, /^只支持 \.docx 与 \.pdf/],
-    ['a broken .docx', { name: 'broken.docx', mimeType: 'application/octet-stream', buffer: Buffer.from('PK not really a zip') }, /^文件无法解包：/],
+    [
+      'a text file',
+      { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('这不是论文') },
+      /^只支持 \.docx 与 \.pdf/,
+    ],
+    [
+      'a broken .docx',
+      { name: 'broken.docx', mimeType: 'application/octet-stream', buffer: Buffer.from('PK not really a zip') },
+      /^文件无法解包：/,
+    ],
     ['a scanned PDF', SCANNED_PDF, /^这份 PDF 没有可用文字层/],
   ])('refuses %s with the reader’s sentence and stays usable', async (_name, file, sentence) => {
     await pickFile(page, file);

@@ -108,7 +108,11 @@ describe('report page in Chromium', () => {
 
   it.each([
     ['the name the service gives', {}, `评审报告_${reviewerJournal.title}.pdf`],
-    ['the fallback name without Content-Disposition', { 'content-disposition': null }, 'lexiWarden-report-rv-revie.pdf'],
+    [
+      'the fallback name without Content-Disposition',
+      { 'content-disposition': null },
+      'lexiWarden-report-rv-revie.pdf',
+    ],
   ])('downloads the PDF report under %s', async (_case, headers, name) => {
     if (Object.keys(headers).length > 0) {
       await standin.next({ route: 'GET /v1/reviews/:id/report.pdf', headers });
@@ -176,7 +180,12 @@ describe('report page in Chromium', () => {
 
   it('shows a failed load with a way back to the history', async () => {
     // Twice, for a development build that reads once more under strict mode.
-    await standin.next({ route: 'GET /v1/reviews/:id', status: 500, body: { message: '档案服务暂时不可用' }, times: 2 });
+    await standin.next({
+      route: 'GET /v1/reviews/:id',
+      status: 500,
+      body: { message: '档案服务暂时不可用' },
+      times: 2,
+    });
     await page.locator('.nav-item', { hasText: '评审记录' }).click();
     await page.locator('tr', { hasText: reviewerJournal.title! }).first().click();
     await page.getByText('报告打不开').waitFor();

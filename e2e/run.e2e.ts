@@ -5,7 +5,17 @@
 import { mkdir } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { ROAD_DOCX, SHOTS, hasCorpus, openNewReview, parsedAndChecked, pickFile, pollsOf, shot, toast } from './fixtures/run/road';
+import {
+  ROAD_DOCX,
+  SHOTS,
+  hasCorpus,
+  openNewReview,
+  parsedAndChecked,
+  pickFile,
+  pollsOf,
+  shot,
+  toast,
+} from './fixtures/run/road';
 import { launch, standin, type Browser, type LoggedRequest } from './harness';
 
 let browser: Browser;
@@ -107,7 +117,14 @@ describe.skipIf(!hasCorpus)('a review run', () => {
       title: string;
     };
     expect(Object.keys(body)).toEqual(['docId', 'title', 'config', 'assets', 'paragraphs', 'stats']);
-    expect(Object.keys(body.config)).toEqual(['discipline', 'baseline', 'reportFormat', 'language', 'target', 'options']);
+    expect(Object.keys(body.config)).toEqual([
+      'discipline',
+      'baseline',
+      'reportFormat',
+      'language',
+      'target',
+      'options',
+    ]);
     expect(body.config).toEqual({
       discipline: '新闻传播学',
       baseline: 't2-master',
@@ -131,7 +148,9 @@ describe.skipIf(!hasCorpus)('a review run', () => {
     expect(gaps[0]).toBeGreaterThanOrEqual(700 + 350);
     expect(Math.min(...gaps)).toBeGreaterThanOrEqual(350);
     // The report view reads the new review in full, with the identity header.
-    const reads = (await standin.requests()).filter((r) => r.path === `/v1/reviews/${id}` && 'x-device-id' in r.headers);
+    const reads = (await standin.requests()).filter(
+      (r) => r.path === `/v1/reviews/${id}` && 'x-device-id' in r.headers,
+    );
     expect(reads.length).toBeGreaterThan(0);
     expect(scriptErrors()).toEqual([]);
   });
@@ -164,14 +183,23 @@ describe.skipIf(!hasCorpus)('a review run', () => {
     {
       name: 'an interrupted task, eleven answers in a row',
       arrange: () =>
-        standin.next({ route: 'GET /v1/reviews/:id', status: 410, body: { message: '服务重启，本次评审已中断，请重新提交' }, times: 11 }),
+        standin.next({
+          route: 'GET /v1/reviews/:id',
+          status: 410,
+          body: { message: '服务重启，本次评审已中断，请重新提交' },
+          times: 11,
+        }),
       message: `服务重启，本次评审已中断，请重新提交${NO_REPORT}`,
       view: '工作台',
     },
     {
       name: 'a refused submission',
       arrange: () =>
-        standin.next({ route: 'POST /v1/reviews', status: 400, body: { error: 'bad_request', message: 'paragraphs 不能为空' } }),
+        standin.next({
+          route: 'POST /v1/reviews',
+          status: 400,
+          body: { error: 'bad_request', message: 'paragraphs 不能为空' },
+        }),
       message: `paragraphs 不能为空${NO_REPORT}`,
       view: '工作台',
     },

@@ -10,7 +10,11 @@ let page: Page;
 
 const call = (name: string, ...args: unknown[]): Promise<Outcome> =>
   page.evaluate(
-    ([n, a]) => (window as unknown as { lw: { call: (n: string, ...a: unknown[]) => Promise<Outcome> } }).lw.call(n as string, ...(a as unknown[])),
+    ([n, a]) =>
+      (window as unknown as { lw: { call: (n: string, ...a: unknown[]) => Promise<Outcome> } }).lw.call(
+        n as string,
+        ...(a as unknown[]),
+      ),
     [name, args] as const,
   );
 
@@ -51,7 +55,11 @@ describe('service client against the stand-in', () => {
     const submitted = await call('submitReview', request);
     expect(submitted.ok).toBe(true);
     const id = (submitted.value as { id: string }).id;
-    await standin.next({ route: 'GET /v1/norms/catalog', status: 200, body: { packs: [], styles: [], refStyle: 'gb' } });
+    await standin.next({
+      route: 'GET /v1/norms/catalog',
+      status: 200,
+      body: { packs: [], styles: [], refStyle: 'gb' },
+    });
     await standin.next({ route: 'POST /v1/norms/check', status: 200, body: { findings: [] } });
     const results = [
       await call('listReviews', 80),
@@ -67,7 +75,8 @@ describe('service client against the stand-in', () => {
     const log = await standin.requests();
     const device = log.find((r) => r.path === '/v1/reviews')!.headers['x-device-id'];
     expect(device).toMatch(/^[0-9a-f]{16}$/);
-    const headersOf = (method: string, path: string) => log.find((r) => r.method === method && r.path === path)!.headers;
+    const headersOf = (method: string, path: string) =>
+      log.find((r) => r.method === method && r.path === path)!.headers;
 
     const identity = [
       ['POST', '/v1/reviews'],
@@ -100,7 +109,12 @@ describe('service client against the stand-in', () => {
     await standin.config({ queuedMs: 0, runningMs: 0 });
     const { value } = await call('submitReview', request);
     const id = (value as { id: string }).id;
-    await standin.next({ route: 'GET /v1/reviews/:id/report.pdf', status: 200, body: '%PDF-1.4\n', contentType: 'application/pdf' });
+    await standin.next({
+      route: 'GET /v1/reviews/:id/report.pdf',
+      status: 200,
+      body: '%PDF-1.4\n',
+      contentType: 'application/pdf',
+    });
     const fallback = await call('downloadReportPdf', id);
     expect(fallback.value).toMatchObject({ filename: `lexiWarden-report-${id.slice(0, 8)}.pdf` });
     const named = await call('downloadReportPdf', id);
@@ -125,13 +139,16 @@ describe('service client against the stand-in', () => {
   it('uses the machine identifier that the host bridge answers', async () => {
     await page.addInitScript(() => {
       (window as unknown as { inkwhirlBridge: unknown }).inkwhirlBridge = {
-        invoke: (command: string) => (command === 'machine_id' ? Promise.resolve('1b2c-guid') : Promise.reject(new Error('no'))),
+        invoke: (command: string) =>
+          command === 'machine_id' ? Promise.resolve('1b2c-guid') : Promise.reject(new Error('no')),
       };
     });
     await page.goto(CLIENT_FIXTURE_URL);
     await call('listReviews', 80);
     const [req] = await requestsTo('/v1/reviews?limit=80');
-    expect(req.headers['x-device-id']).toBe(createHash('sha256').update('lexiwarden:1b2c-guid').digest('hex').slice(0, 16));
+    expect(req.headers['x-device-id']).toBe(
+      createHash('sha256').update('lexiwarden:1b2c-guid').digest('hex').slice(0, 16),
+    );
     expect(await page.evaluate(() => localStorage.getItem('lexiWarden.deviceFallback'))).toBeNull();
   });
 });
@@ -139,20 +156,111 @@ describe('service client against the stand-in', () => {
 describe('failure answers', () => {
   const json = (body: unknown) => ({ body, contentType: 'application/json' });
   it.each([
-    ['listReviews', [80], 'GET /v1/reviews', { status: 500, ...json({ message: '列表暂不可用' }) }, '列表暂不可用', undefined],
-    ['listReviews', [80], 'GET /v1/reviews', { status: 502, body: '<html>bad gateway</html>', contentType: 'text/html' }, 'HTTP 502', undefined],
-    ['getReview', ['x1'], 'GET /v1/reviews/:id', { status: 403, ...json({ message: '', error: 'forbidden' }) }, 'HTTP 403', undefined],
-    ['submitReview', [request], 'POST /v1/reviews', { status: 402, ...json({ error: 'quota_exceeded' }) }, 'HTTP 402', 'quota_exceeded'],
+    [
+      'listReviews',
+      [80],
+      'GET /v1/reviews',
+      { status: 500, ...json({ message: '列表暂不可用' }) },
+      '列表暂不可用',
+      undefined,
+    ],
+    [
+      'listReviews',
+      [80],
+      'GET /v1/reviews',
+      { status: 502, body: '<html>bad gateway</html>', contentType: 'text/html' },
+      'HTTP 502',
+      undefined,
+    ],
+    [
+      'getReview',
+      ['x1'],
+      'GET /v1/reviews/:id',
+      { status: 403, ...json({ message: '', error: 'forbidden' }) },
+      'HTTP 403',
+      undefined,
+    ],
+    [
+      'submitReview',
+      [request],
+      'POST /v1/reviews',
+      { status: 402, ...json({ error: 'quota_exceeded' }) },
+      'HTTP 402',
+      'quota_exceeded',
+    ],
     ['submitReview', [request], 'POST /v1/reviews', { status: 402 }, 'HTTP 402', 'http_402'],
-    ['downloadReportPdf', ['x1'], 'GET /v1/reviews/:id/report.pdf', { status: 503, ...json({ error: 'pdf_unavailable', message: '无法生成' }) }, '无法生成', 'pdf_unavailable'],
-    ['getCorpusStats', [], 'GET /v1/stats/corpus', { status: 500, ...json({ message: 'ignored' }) }, 'HTTP 500', undefined],
-    ['getNormsCatalog', [], 'GET /v1/norms/catalog', { status: 404, ...json({ message: 'ignored' }) }, 'HTTP 404', undefined],
-    ['checkNorms', ['t', paragraphs], 'POST /v1/norms/check', { status: 422, ...json({ message: '段落过多', error: 'too_many' }) }, '段落过多', 'too_many'],
-    ['getTaskStatus', ['x1'], 'GET /v1/reviews/:id', { status: 404, ...json({ message: 'ignored' }) }, '任务已失效（服务可能刚重启），请重新提交', 'task_not_found'],
-    ['getTaskStatus', ['x1'], 'GET /v1/reviews/:id', { status: 410 }, '服务重启，本次评审已中断，请重新提交', 'task_interrupted'],
-    ['getTaskStatus', ['x1'], 'GET /v1/reviews/:id', { status: 410, ...json({ message: '服务已升级' }) }, '服务已升级', 'task_interrupted'],
-    ['getTaskStatus', ['x1'], 'GET /v1/reviews/:id', { status: 503, ...json({ message: 'ignored', error: 'x' }) }, 'HTTP 503', undefined],
-    ['deleteMyReviews', [], 'DELETE /v1/reviews/mine', { status: 500, body: 'oops', contentType: 'text/plain' }, 'HTTP 500', 'http_500'],
+    [
+      'downloadReportPdf',
+      ['x1'],
+      'GET /v1/reviews/:id/report.pdf',
+      { status: 503, ...json({ error: 'pdf_unavailable', message: '无法生成' }) },
+      '无法生成',
+      'pdf_unavailable',
+    ],
+    [
+      'getCorpusStats',
+      [],
+      'GET /v1/stats/corpus',
+      { status: 500, ...json({ message: 'ignored' }) },
+      'HTTP 500',
+      undefined,
+    ],
+    [
+      'getNormsCatalog',
+      [],
+      'GET /v1/norms/catalog',
+      { status: 404, ...json({ message: 'ignored' }) },
+      'HTTP 404',
+      undefined,
+    ],
+    [
+      'checkNorms',
+      ['t', paragraphs],
+      'POST /v1/norms/check',
+      { status: 422, ...json({ message: '段落过多', error: 'too_many' }) },
+      '段落过多',
+      'too_many',
+    ],
+    [
+      'getTaskStatus',
+      ['x1'],
+      'GET /v1/reviews/:id',
+      { status: 404, ...json({ message: 'ignored' }) },
+      '任务已失效（服务可能刚重启），请重新提交',
+      'task_not_found',
+    ],
+    [
+      'getTaskStatus',
+      ['x1'],
+      'GET /v1/reviews/:id',
+      { status: 410 },
+      '服务重启，本次评审已中断，请重新提交',
+      'task_interrupted',
+    ],
+    [
+      'getTaskStatus',
+      ['x1'],
+      'GET /v1/reviews/:id',
+      { status: 410, ...json({ message: '服务已升级' }) },
+      '服务已升级',
+      'task_interrupted',
+    ],
+    [
+      'getTaskStatus',
+      ['x1'],
+      'GET /v1/reviews/:id',
+      { status: 503, ...json({ message: 'ignored', error: 'x' }) },
+      'HTTP 503',
+      undefined,
+    ],
+    [
+      'deleteMyReviews',
+      [],
+      'DELETE /v1/reviews/mine',
+      { status: 500, body: 'oops', contentType: 'text/plain' },
+      'HTTP 500',
+      'http_500',
+    ],
   ])('%s answered %s %j fails with %j / %j', async (name, args, route, answer, message, code) => {
     await standin.next({ route, ...answer });
     const outcome = await call(name, ...args);

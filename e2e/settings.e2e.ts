@@ -39,7 +39,8 @@ async function open() {
 
 const nav = (label: string) => page.locator('.nav-item', { hasText: label }).click();
 const section = (name: string) => page.locator('.set-nav button', { hasText: name }).click();
-const deletions = async () => (await standin.requests()).filter((r) => r.method === 'DELETE' && r.path === '/v1/reviews/mine');
+const deletions = async () =>
+  (await standin.requests()).filter((r) => r.method === 'DELETE' && r.path === '/v1/reviews/mine');
 
 async function toastSays(expected: string) {
   await page.waitForFunction((t) => document.querySelector('.toast.show')?.textContent === t, expected);
@@ -111,13 +112,14 @@ describe('appearance', () => {
     await page.screenshot({ path: join(SHOTS, 'settings-ink-compact.png') });
 
     await page.reload({ waitUntil: 'networkidle' });
-    expect(await page.evaluate(() => [document.documentElement.dataset.theme, document.documentElement.dataset.density])).toEqual([
-      'ink',
-      'compact',
-    ]);
+    expect(
+      await page.evaluate(() => [document.documentElement.dataset.theme, document.documentElement.dataset.density]),
+    ).toEqual(['ink', 'compact']);
     await nav('设置');
     await section('关于');
-    expect(await page.locator('.set-row', { hasText: '版本' }).first().innerText()).toContain('lexiWarden 1.12.0（UI v9）');
+    expect(await page.locator('.set-row', { hasText: '版本' }).first().innerText()).toContain(
+      'lexiWarden 1.12.0（UI v9）',
+    );
     await page.locator('.set-block').waitFor();
     await page.screenshot({ path: join(SHOTS, 'settings-about-ink.png') });
   });

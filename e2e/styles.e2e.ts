@@ -89,7 +89,13 @@ const STANDARD: DensityValues = {
   pageH: '18px',
 };
 const DENSITIES: Record<'compact' | 'standard' | 'cozy', DensityValues> = {
-  compact: { fsBody: 14.5, lineHeight: 1.6, content: '20px 24px 32px 24px', cardPad: '14px 16px 14px 16px', pageH: '12px' },
+  compact: {
+    fsBody: 14.5,
+    lineHeight: 1.6,
+    content: '20px 24px 32px 24px',
+    cardPad: '14px 16px 14px 16px',
+    pageH: '12px',
+  },
   standard: STANDARD,
   cozy: { fsBody: 15, lineHeight: 1.75, content: '32px 34px 48px 34px', cardPad: '24px 26px 24px 26px', pageH: '18px' },
 };
@@ -105,7 +111,8 @@ async function open(): Promise<void> {
 /** Sets (or, with null, removes) a root attribute, as the shell does when a preset changes. */
 async function setRoot(attribute: 'data-theme' | 'data-density', value: string | null): Promise<void> {
   await page.evaluate(
-    ([name, v]) => (v === null ? document.documentElement.removeAttribute(name!) : document.documentElement.setAttribute(name!, v)),
+    ([name, v]) =>
+      v === null ? document.documentElement.removeAttribute(name!) : document.documentElement.setAttribute(name!, v),
     [attribute, value],
   );
 }
@@ -205,8 +212,16 @@ describe('entry page', () => {
     expect(charset.attrs).toEqual({ charset: 'UTF-8' });
     expect(viewport.attrs).toEqual({ name: 'viewport', content: 'width=device-width, initial-scale=1.0' });
     expect(title.text).toBe('lexiWarden');
-    expect(script.attrs).toEqual({ type: 'module', crossorigin: '', src: expect.stringMatching(/^\/assets\/index-[\w-]+\.js$/) });
-    expect(link.attrs).toEqual({ rel: 'stylesheet', crossorigin: '', href: expect.stringMatching(/^\/assets\/index-[\w-]+\.css$/) });
+    expect(script.attrs).toEqual({
+      type: 'module',
+      crossorigin: '',
+      src: expect.stringMatching(/^\/assets\/index-[\w-]+\.js$/),
+    });
+    expect(link.attrs).toEqual({
+      rel: 'stylesheet',
+      crossorigin: '',
+      href: expect.stringMatching(/^\/assets\/index-[\w-]+\.css$/),
+    });
     expect(doc.body).toEqual(['div#root']);
     expect(doc.bodyText).toBe('');
     expect(doc.rootChildren).toBe(0);
@@ -284,7 +299,11 @@ async function computedAgainst(rows: [selector: string, property: string, expect
       const want = getComputedStyle(probe).getPropertyValue(property);
       probe.style.removeProperty(property);
       const el = document.querySelector(selector);
-      return { what: `${selector} ${property}`, actual: el ? getComputedStyle(el).getPropertyValue(property) : 'missing', want };
+      return {
+        what: `${selector} ${property}`,
+        actual: el ? getComputedStyle(el).getPropertyValue(property) : 'missing',
+        want,
+      };
     });
     probe.remove();
     return result;
@@ -405,7 +424,9 @@ describe('motion', () => {
     await page.keyboard.press('Escape');
     await page.click('.nav-item >> text=评审记录');
     await frames();
-    const running = await page.evaluate(() => document.getAnimations().filter((a) => a.playState !== 'finished').length);
+    const running = await page.evaluate(
+      () => document.getAnimations().filter((a) => a.playState !== 'finished').length,
+    );
     expect(running).toBe(0);
   });
 });
@@ -414,37 +435,52 @@ describe('window sizes', () => {
   beforeEach(open);
 
   it.each([
-    { width: 1280, height: 800, tracks: { detect: 2, setGrid: 2, kpis: 4, assetGrid: 2, themeGrid: 4, hero: 2 }, sticky: 'sticky', heroTop: '14px' },
-    { width: 960, height: 600, tracks: { detect: 1, setGrid: 1, kpis: 2, assetGrid: 1, themeGrid: 4, hero: 1 }, sticky: 'static', heroTop: '6px' },
-  ])('at $width × $height the shell keeps its size and the narrow rules follow the window', async ({ width, height, tracks, sticky, heroTop }) => {
-    await page.setViewportSize({ width, height });
-    await mountInContent(`
+    {
+      width: 1280,
+      height: 800,
+      tracks: { detect: 2, setGrid: 2, kpis: 4, assetGrid: 2, themeGrid: 4, hero: 2 },
+      sticky: 'sticky',
+      heroTop: '14px',
+    },
+    {
+      width: 960,
+      height: 600,
+      tracks: { detect: 1, setGrid: 1, kpis: 2, assetGrid: 1, themeGrid: 4, hero: 1 },
+      sticky: 'static',
+      heroTop: '6px',
+    },
+  ])(
+    'at $width × $height the shell keeps its size and the narrow rules follow the window',
+    async ({ width, height, tracks, sticky, heroTop }) => {
+      await page.setViewportSize({ width, height });
+      await mountInContent(`
       <div class="detect"><div></div><div class="sum-card"></div></div>
       <div class="set-grid"><div></div><div></div></div>
       <div class="asset-kpis"><div></div><div></div><div></div><div></div></div>
       <div class="asset-grid"><div></div><div></div></div>
       <div class="theme-grid"><div></div><div></div><div></div><div></div></div>
       <div class="hero2"><div></div><div></div></div>`);
-    const layout = await page.evaluate(() => {
-      const s = (sel: string) => getComputedStyle(document.querySelector(sel)!);
-      const count = (sel: string) => s(sel).gridTemplateColumns.split(' ').length;
-      return {
-        side: document.querySelector('.side')!.getBoundingClientRect().width,
-        top: document.querySelector('.top')!.getBoundingClientRect().height,
-        tracks: {
-          detect: count('.detect'),
-          setGrid: count('.set-grid'),
-          kpis: count('.asset-kpis'),
-          assetGrid: count('.asset-grid'),
-          themeGrid: count('.theme-grid'),
-          hero: count('.hero2'),
-        },
-        sticky: s('.sum-card').position,
-        heroTop: s('.hero2').paddingTop,
-      };
-    });
-    expect(layout).toEqual({ side: 224, top: 58, tracks, sticky, heroTop });
-  });
+      const layout = await page.evaluate(() => {
+        const s = (sel: string) => getComputedStyle(document.querySelector(sel)!);
+        const count = (sel: string) => s(sel).gridTemplateColumns.split(' ').length;
+        return {
+          side: document.querySelector('.side')!.getBoundingClientRect().width,
+          top: document.querySelector('.top')!.getBoundingClientRect().height,
+          tracks: {
+            detect: count('.detect'),
+            setGrid: count('.set-grid'),
+            kpis: count('.asset-kpis'),
+            assetGrid: count('.asset-grid'),
+            themeGrid: count('.theme-grid'),
+            hero: count('.hero2'),
+          },
+          sticky: s('.sum-card').position,
+          heroTop: s('.hero2').paddingTop,
+        };
+      });
+      expect(layout).toEqual({ side: 224, top: 58, tracks, sticky, heroTop });
+    },
+  );
 
   it('lets nothing overflow sideways in any view at the minimum window of 960 × 600', async () => {
     await page.setViewportSize({ width: 960, height: 600 });
@@ -484,11 +520,15 @@ describe('fonts', () => {
     await cdp.detach();
     // Every Han character and the full-width comma come from a CJK face: no boxes.
     const cjk = fonts.filter((f) => /CJK|WenQuanYi|Droid Sans Fallback/i.test(f.familyName));
-    expect(cjk.reduce((n, f) => n + f.glyphCount, 0), JSON.stringify(fonts)).toBe(text.length);
+    expect(
+      cjk.reduce((n, f) => n + f.glyphCount, 0),
+      JSON.stringify(fonts),
+    ).toBe(text.length);
 
     const faces = await page.evaluate(() => ({
       loaded: document.fonts.size,
-      rules: [...document.styleSheets].flatMap((s) => [...s.cssRules]).filter((r) => r instanceof CSSFontFaceRule).length,
+      rules: [...document.styleSheets].flatMap((s) => [...s.cssRules]).filter((r) => r instanceof CSSFontFaceRule)
+        .length,
     }));
     expect(faces).toEqual({ loaded: 0, rules: 0 });
   });

@@ -62,16 +62,22 @@ describe('theory map', () => {
 
     await entryHead('议程设置理论').click();
     const open = page.locator('div:has(> button[aria-expanded="true"])');
-    expect(await open.innerText()).toContain('代表人物与著作　麦库姆斯《议程设置：大众媒介与舆论》、肖《查普尔希尔研究》');
+    expect(await open.innerText()).toContain(
+      '代表人物与著作　麦库姆斯《议程设置：大众媒介与舆论》、肖《查普尔希尔研究》',
+    );
     expect(await open.innerText()).toContain('核心命题　第一层：议题显著性的转移\u3000第二层：属性议程的转移');
     expect(await entryHead('议程设置理论').innerText()).toContain('−');
     await page.waitForTimeout(500);
     await page.screenshot({ path: join(SHOTS, 'theory-map.png') });
 
     await filterBox().fill('  SPIRAL ');
-    expect(await page.locator('button[aria-expanded]').allInnerTexts()).toEqual([expect.stringContaining('沉默的螺旋')]);
+    expect(await page.locator('button[aria-expanded]').allInnerTexts()).toEqual([
+      expect.stringContaining('沉默的螺旋'),
+    ]);
     await entryHead('沉默的螺旋').click();
-    expect(await page.locator('div:has(> button[aria-expanded="true"])').innerText()).toContain('该条目仅有概述，细节见原综述。');
+    expect(await page.locator('div:has(> button[aria-expanded="true"])').innerText()).toContain(
+      '该条目仅有概述，细节见原综述。',
+    );
 
     await filterBox().fill(' 无此理论');
     expect(await page.getByText(/没有匹配/).innerText()).toBe('没有匹配「 无此理论」的理论条目');
@@ -80,7 +86,9 @@ describe('theory map', () => {
     expect(await filterBox().inputValue()).toBe('');
     expect(await page.locator('button[aria-expanded="true"]').count()).toBe(0);
     await entryHead('结构化理论').click();
-    expect(await page.locator('div:has(> button[aria-expanded="true"])').innerText()).toContain('代表人物与著作　吉登斯《社会的构成》');
+    expect(await page.locator('div:has(> button[aria-expanded="true"])').innerText()).toContain(
+      '代表人物与著作　吉登斯《社会的构成》',
+    );
   });
 
   it('shows the failure in the header', async () => {

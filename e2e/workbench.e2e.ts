@@ -45,12 +45,22 @@ async function submitManuscript(): Promise<void> {
   await openNewReview(page);
   const buffer = Buffer.from(
     await docxBytes(
-      [TASK_TITLE, '一、引言', '本文以三个县级融媒体中心为案例，考察新闻生产如何嵌入基层治理。', '二、研究方法', '研究采用参与式观察与半结构访谈。']
+      [
+        TASK_TITLE,
+        '一、引言',
+        '本文以三个县级融媒体中心为案例，考察新闻生产如何嵌入基层治理。',
+        '二、研究方法',
+        '研究采用参与式观察与半结构访谈。',
+      ]
         .map((t) => para(t))
         .join(''),
     ),
   );
-  await pickFile(page, { name: 'manuscript.docx', mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', buffer });
+  await pickFile(page, {
+    name: 'manuscript.docx',
+    mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
+    buffer,
+  });
   await parsedAndChecked(page);
   await page.locator('.sum-card .btn-primary').click();
   await page.locator('.crumb', { hasText: '工作台' }).waitFor();
@@ -110,9 +120,26 @@ describe('workbench', () => {
     const rows = page.locator('[data-row="manuscript"]');
     expect(await rows.count()).toBe(6);
     const first = (await rows.nth(0).innerText()).split('\n');
-    expect(first).toEqual(['算法推荐与青年群体的新闻回避研究', '×3', '硕士论文', '12,800', '4', '0', '78', expect.stringMatching(/^今天 \d\d:\d\d$/), '看报告 →']);
+    expect(first).toEqual([
+      '算法推荐与青年群体的新闻回避研究',
+      '×3',
+      '硕士论文',
+      '12,800',
+      '4',
+      '0',
+      '78',
+      expect.stringMatching(/^今天 \d\d:\d\d$/),
+      '看报告 →',
+    ]);
     // The queued review has no words and no score; the untitled group joins an empty and a missing title.
-    expect((await rows.nth(1).innerText()).split('\n').slice(0, 6)).toEqual(['正在排队的新稿', 'CSSCI', '—', '0', '0', '—']);
+    expect((await rows.nth(1).innerText()).split('\n').slice(0, 6)).toEqual([
+      '正在排队的新稿',
+      'CSSCI',
+      '—',
+      '0',
+      '0',
+      '—',
+    ]);
     expect(await rows.nth(3).innerText()).toMatch(/^未命名稿件\n×2\n本科\n7,300\n12\n3\n66\n/);
     expect(await page.getByText('全部 6 篇 →').count()).toBe(1);
     expect(await page.getByText('判准怎么来的').count()).toBe(0);
@@ -165,7 +192,8 @@ describe('workbench', () => {
     await open();
     await page.getByText('读取失败：数据库暂时不可用').waitFor();
     const body = await text('.page');
-    for (const part of ['还没有评审过的稿件', '判准怎么来的', '还没有评审记录', '判准：按学科 × 目标匹配']) expect(body).toContain(part);
+    for (const part of ['还没有评审过的稿件', '判准怎么来的', '还没有评审记录', '判准：按学科 × 目标匹配'])
+      expect(body).toContain(part);
     await page.getByText('4,286').waitFor();
     await shot(page, 'workbench-error');
     await page.locator('.page').getByText('上传论文').click();
@@ -196,9 +224,23 @@ describe('workbench', () => {
   });
 
   it.each([
-    ['seven entries', [200, 100, 50, 20, 10, 6, 4], {}, ['100%', '50%', '25%', '10%', '5%'], '其余 2 套共 10 篇', ' · 统计于 2025-03-01'],
+    [
+      'seven entries',
+      [200, 100, 50, 20, 10, 6, 4],
+      {},
+      ['100%', '50%', '25%', '10%', '5%'],
+      '其余 2 套共 10 篇',
+      ' · 统计于 2025-03-01',
+    ],
     ['three entries at 0 papers, no date', [0, 0, 0], { generatedAt: undefined }, ['4%', '4%', '4%'], null, null],
-    ['statistics without bySkill or figures', [], { bySkill: undefined, papers: undefined }, [], null, ' · 统计于 2025-03-01'],
+    [
+      'statistics without bySkill or figures',
+      [],
+      { bySkill: undefined, papers: undefined },
+      [],
+      null,
+      ' · 统计于 2025-03-01',
+    ],
   ])('draws the coverage bars for %s', async (_case, papers, fields, widths, rest, dated) => {
     await standin.next({ route: 'GET /v1/stats/corpus', status: 200, body: statsBody(papers, fields) });
     await open();

@@ -48,11 +48,20 @@ const OWN_MESSAGES = new Set([
   '文件超过 50 MB，请压缩后重试',
   '没能从 PDF 里还原出段落，请改用 Word 版',
 ]);
-const SCANNED = /^这份 PDF 没有可用文字层（共 \d+ 页，仅 \d+ 个文字片段），多为扫描件。请上传 Word 版或做过 OCR 的 PDF。$/;
+const SCANNED =
+  /^这份 PDF 没有可用文字层（共 \d+ 页，仅 \d+ 个文字片段），多为扫描件。请上传 Word 版或做过 OCR 的 PDF。$/;
 /** Errors the PDF library raises for files it cannot open, with its own message. */
-const LIBRARY_ERRORS = new Set(['InvalidPDFException', 'PasswordException', 'MissingPDFException', 'UnexpectedResponseException', 'UnknownErrorException', 'FormatError']);
+const LIBRARY_ERRORS = new Set([
+  'InvalidPDFException',
+  'PasswordException',
+  'MissingPDFException',
+  'UnexpectedResponseException',
+  'UnknownErrorException',
+  'FormatError',
+]);
 /** The script engine's own wording, which no user should see, whoever passes it on. */
-const ENGINE_TEXT = /Cannot read prop|Cannot set prop|is not a function|is not defined|is not iterable|Maximum call stack|Invalid (typed )?array length|out of memory|undefined|null/i;
+const ENGINE_TEXT =
+  /Cannot read prop|Cannot set prop|is not a function|is not defined|is not iterable|Maximum call stack|Invalid (typed )?array length|out of memory|undefined|null/i;
 
 type Sorted = 'result' | 'own message' | 'unpacking message' | 'library message' | 'finding';
 
@@ -74,20 +83,66 @@ function sort(outcome: CaseOutcome): [Sorted, string] {
 
 async function writeSeeds(dir: string): Promise<{ url: string; name: string }[]> {
   const made: [string, Uint8Array][] = [
-    ['headings.docx', await docxBytes(para('基于知识图谱的推荐系统') + para('第一章 绪论', { style: '1' }) + para('一、研究背景') + table([['变量', '定义'], ['', 'x']]) + para('参考文献') + para('[1] 张三. 推荐系统研究[J]. 2020.'))],
+    [
+      'headings.docx',
+      await docxBytes(
+        para('基于知识图谱的推荐系统') +
+          para('第一章 绪论', { style: '1' }) +
+          para('一、研究背景') +
+          table([
+            ['变量', '定义'],
+            ['', 'x'],
+          ]) +
+          para('参考文献') +
+          para('[1] 张三. 推荐系统研究[J]. 2020.'),
+      ),
+    ],
     ['thesis-20.docx', await thesisDocx(thesisBlocks(20, 3))],
     ['thesis-20.pdf', thesisPdf(thesisBlocks(20, 3))],
-    ['columns.pdf', buildPdf([{ texts: [...Array.from({ length: 25 }, (_, i) => ({ x: 50, y: 780 - i * 14, text: `左栏第${i}行 left` })), ...Array.from({ length: 25 }, (_, i) => ({ x: 320, y: 780 - i * 14, text: `右栏第${i}行 right` }))], images: 1 }])],
-    ['cmap.pdf', buildPdf([{ texts: Array.from({ length: 24 }, (_, i) => ({ x: 50, y: 780 - i * 14, text: `第${i}行中文正文` })) }], { predefinedCMap: true })],
+    [
+      'columns.pdf',
+      buildPdf([
+        {
+          texts: [
+            ...Array.from({ length: 25 }, (_, i) => ({ x: 50, y: 780 - i * 14, text: `左栏第${i}行 left` })),
+            ...Array.from({ length: 25 }, (_, i) => ({ x: 320, y: 780 - i * 14, text: `右栏第${i}行 right` })),
+          ],
+          images: 1,
+        },
+      ]),
+    ],
+    [
+      'cmap.pdf',
+      buildPdf(
+        [{ texts: Array.from({ length: 24 }, (_, i) => ({ x: 50, y: 780 - i * 14, text: `第${i}行中文正文` })) }],
+        { predefinedCMap: true },
+      ),
+    ],
     ['locked.pdf', buildPdf([{ texts: [{ x: 50, y: 700, text: 'secret' }] }], { encrypted: true })],
   ];
   for (const [name, bytes] of made) await writeFile(join(dir, name), bytes);
-  const corpus = (names: string[]) => names.filter((f) => existsSync(`.corpus/${f}`)).map((f) => ({ url: `/corpus/${f}`, name: f.split('/')[1] }));
+  const corpus = (names: string[]) =>
+    names.filter((f) => existsSync(`.corpus/${f}`)).map((f) => ({ url: `/corpus/${f}`, name: f.split('/')[1] }));
   if (!existsSync('.corpus/docx')) console.log('corpus not fetched (.corpus/): fuzzing generated seeds only');
   return [
     ...made.map(([name]) => ({ url: `/files/${name}`, name })),
-    ...corpus(['docx/dds-performance-benchmarking.docx', 'docx/pscan-chip-readme.docx', 'docx/carroll-looking-glass-ch1.docx', 'docx/lib3mf-spec.docx', 'docx/openni-user-guide.docx', 'docx/mammoth-footnotes.docx', 'docx/mammoth-text-box.docx', 'docx/mammoth-strict-format.docx']),
-    ...corpus(['pdf/elsarticle-5p-sample.pdf', 'pdf/acmart-sigconf-sample.pdf', 'pdf/revtex-aps-sample.pdf', 'pdf/apa7-long-sample.pdf', 'pdf/shattered-image-only.pdf']),
+    ...corpus([
+      'docx/dds-performance-benchmarking.docx',
+      'docx/pscan-chip-readme.docx',
+      'docx/carroll-looking-glass-ch1.docx',
+      'docx/lib3mf-spec.docx',
+      'docx/openni-user-guide.docx',
+      'docx/mammoth-footnotes.docx',
+      'docx/mammoth-text-box.docx',
+      'docx/mammoth-strict-format.docx',
+    ]),
+    ...corpus([
+      'pdf/elsarticle-5p-sample.pdf',
+      'pdf/acmart-sigconf-sample.pdf',
+      'pdf/revtex-aps-sample.pdf',
+      'pdf/apa7-long-sample.pdf',
+      'pdf/shattered-image-only.pdf',
+    ]),
   ];
 }
 
@@ -98,14 +153,23 @@ async function main() {
   const browser = await launch({ open: false });
   const seeds = await writeSeeds(server.filesDir);
   await writeFile(join(server.filesDir, 'bomb.docx'), zipBombDocx(MAX_DOCUMENT_XML_BYTES / 2 ** 20 + 16));
-  const docxSeeds = seeds.map((s, i) => [s, i] as const).filter(([s]) => s.name.endsWith('.docx')).map(([, i]) => i);
-  const pdfSeeds = seeds.map((s, i) => [s, i] as const).filter(([s]) => s.name.endsWith('.pdf')).map(([, i]) => i);
+  const docxSeeds = seeds
+    .map((s, i) => [s, i] as const)
+    .filter(([s]) => s.name.endsWith('.docx'))
+    .map(([, i]) => i);
+  const pdfSeeds = seeds
+    .map((s, i) => [s, i] as const)
+    .filter(([s]) => s.name.endsWith('.pdf'))
+    .map(([, i]) => i);
 
   const openPage = async (): Promise<Page> => {
     const page = await browser.context.newPage();
     await page.goto(`${server.origin}/fuzz/`);
     await page.waitForFunction(() => 'fuzz' in window);
-    await page.evaluate((list) => (window as unknown as { fuzz: { loadSeeds(l: unknown): Promise<number> } }).fuzz.loadSeeds(list), seeds);
+    await page.evaluate(
+      (list) => (window as unknown as { fuzz: { loadSeeds(l: unknown): Promise<number> } }).fuzz.loadSeeds(list),
+      seeds,
+    );
     return page;
   };
 
@@ -130,7 +194,10 @@ async function main() {
       let timer: NodeJS.Timeout | undefined;
       const hang = new Promise<'hang'>((resolve) => (timer = setTimeout(() => resolve('hang'), HANG_MS)));
       const run = page.evaluate(
-        ([s, cs]) => (window as unknown as { fuzz: { runCase(s: number, c: number, m: boolean): Promise<CaseOutcome> } }).fuzz.runCase(s, cs, true),
+        ([s, cs]) =>
+          (
+            window as unknown as { fuzz: { runCase(s: number, c: number, m: boolean): Promise<CaseOutcome> } }
+          ).fuzz.runCase(s, cs, true),
         [seedIndex, caseSeed] as const,
       );
       const outcome = await Promise.race([run.catch((e: Error) => `crash: ${e.message.split('\n')[0]}`), hang]);
@@ -147,7 +214,10 @@ async function main() {
       const key = `${sorted[0]} | ${sorted[1]}`;
       tally[kind].set(key, (tally[kind].get(key) ?? 0) + 1);
       if (sorted[0] === 'finding') findings.push(`${label}: ${sorted[1]}`);
-      if ((c + 1) % 500 === 0) console.log(`${c + 1} / ${cases.length} cases, ${findings.length} findings, ${((Date.now() - started) / 1000).toFixed(0)} s`);
+      if ((c + 1) % 500 === 0)
+        console.log(
+          `${c + 1} / ${cases.length} cases, ${findings.length} findings, ${((Date.now() - started) / 1000).toFixed(0)} s`,
+        );
     }
     await page.close();
   }
@@ -155,9 +225,21 @@ async function main() {
   try {
     // The zip bomb, unmutated, once: it must get its own message.
     const bombPage = await openPage();
-    await bombPage.evaluate(() => (window as unknown as { fuzz: { loadSeeds(l: unknown): Promise<number> } }).fuzz.loadSeeds([{ url: '/files/bomb.docx', name: 'bomb.docx' }]));
-    const bomb = await bombPage.evaluate((i) => (window as unknown as { fuzz: { runCase(s: number, c: number, m: boolean): Promise<CaseOutcome> } }).fuzz.runCase(i, 0, false), seeds.length);
-    console.log(`zip bomb (${MAX_DOCUMENT_XML_BYTES / 2 ** 20 + 16} MiB inflated): ${bomb.message} in ${bomb.ms.toFixed(0)} ms`);
+    await bombPage.evaluate(() =>
+      (window as unknown as { fuzz: { loadSeeds(l: unknown): Promise<number> } }).fuzz.loadSeeds([
+        { url: '/files/bomb.docx', name: 'bomb.docx' },
+      ]),
+    );
+    const bomb = await bombPage.evaluate(
+      (i) =>
+        (
+          window as unknown as { fuzz: { runCase(s: number, c: number, m: boolean): Promise<CaseOutcome> } }
+        ).fuzz.runCase(i, 0, false),
+      seeds.length,
+    );
+    console.log(
+      `zip bomb (${MAX_DOCUMENT_XML_BYTES / 2 ** 20 + 16} MiB inflated): ${bomb.message} in ${bomb.ms.toFixed(0)} ms`,
+    );
     await bombPage.close();
 
     await Promise.all(Array.from({ length: PAGES }, worker));
@@ -166,10 +248,13 @@ async function main() {
     await server.close();
   }
 
-  console.log(`\nseed ${SEED}: ${COUNTS.docx} .docx and ${COUNTS.pdf} PDF mutants from ${seeds.length} seed files in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+  console.log(
+    `\nseed ${SEED}: ${COUNTS.docx} .docx and ${COUNTS.pdf} PDF mutants from ${seeds.length} seed files in ${((Date.now() - started) / 1000).toFixed(0)} s`,
+  );
   for (const kind of ['docx', 'pdf'] as const) {
     console.log(`\n${kind} (slowest reading ${slowest[kind].toFixed(0)} ms):`);
-    for (const [key, count] of [...tally[kind]].sort((a, b) => b[1] - a[1])) console.log(`${String(count).padStart(7)}  ${key}`);
+    for (const [key, count] of [...tally[kind]].sort((a, b) => b[1] - a[1]))
+      console.log(`${String(count).padStart(7)}  ${key}`);
   }
   console.log(`\n${findings.length} findings${findings.length ? ':' : ''}`);
   for (const f of findings.slice(0, 50)) console.log(`  ${f}`);

@@ -7,6 +7,9 @@ passed=0 failed=0 skipped=0 status=0
 
 add_counts() { passed=$((passed + $1)); failed=$((failed + $2)); skipped=$((skipped + $3)); }
 
+# Formatting: one check, counted like a test.
+if npx prettier --check . >"$out/prettier.log" 2>&1; then add_counts 1 0 0; else cat "$out/prettier.log"; add_counts 0 1 0; fi
+
 # Vitest: unit (jsdom) and browser (Chromium) projects, counted from its JSON report.
 npx vitest run --reporter=default --reporter=json --outputFile.json="$out/vitest.json" || status=1
 if [ -f "$out/vitest.json" ]; then

@@ -37,6 +37,9 @@ describe('asset-service stand-in', () => {
 
   it('reports a health with mode and model, and this client version as the latest release', async () => {
     expect((await ask('/v1/health')).body).toEqual({ ok: true, mode: 'mock', model: null });
-    expect((await ask('/v1/client/latest')).body).toMatchObject({ latest: '1.12.0', url: expect.stringMatching(/^http:/) });
+    expect((await ask('/v1/client/latest')).body).toMatchObject({
+      latest: '1.12.0',
+      url: expect.stringMatching(/^http:/),
+    });
   });
 });

@@ -67,7 +67,10 @@ const RULES: Rule[] = [
     dimension: '理论框架',
     title: '论断缺少文献支撑',
     concern: '文献对话',
-    test: (p) => p.text.length > 300 && !/(\[\d+\]|（\d{4}）|\(\d{4}\)|et al\.)/.test(p.text) && /(研究|理论|theory|research)/i.test(p.text),
+    test: (p) =>
+      p.text.length > 300 &&
+      !/(\[\d+\]|（\d{4}）|\(\d{4}\)|et al\.)/.test(p.text) &&
+      /(研究|理论|theory|research)/i.test(p.text),
     advice: '为核心论断补充近五年的代表性文献。',
     acceptance: '每个核心论断至少有一条可核查的引用。',
   },
@@ -146,7 +149,10 @@ export function reviewParagraphs(input: EngineInput): Record<string, unknown> {
   }
   const count = (s: string) => issues.filter((i) => i.severity === s).length;
   const seed = hash(input.paragraphs.map((p) => p.text).join('\n'));
-  const score = Math.max(35, Math.min(97, 90 + (seed % 6) - 8 * count('P0') - 2 * count('P1') - Math.min(6, count('P2'))));
+  const score = Math.max(
+    35,
+    Math.min(97, 90 + (seed % 6) - 8 * count('P0') - 2 * count('P1') - Math.min(6, count('P2'))),
+  );
   const dimensions = DIMENSIONS.map((name, k) => {
     const hits = issues.filter((i) => i.dimension === name).length;
     return {
@@ -171,7 +177,9 @@ export function reviewParagraphs(input: EngineInput): Record<string, unknown> {
       baseline: `${input.baseline}@1.0.0`,
       skill: `${input.skillId || 'journalism'}@1.0.0`,
       persona: input.persona,
-      ...(input.persona === 'reviewer' ? { verdict: score >= 80 ? '小修后录用' : '大修后再审' } : { calibration: '基于规则引擎的估计' }),
+      ...(input.persona === 'reviewer'
+        ? { verdict: score >= 80 ? '小修后录用' : '大修后再审' }
+        : { calibration: '基于规则引擎的估计' }),
       matrix: [
         { concern: '方法透明度', consensus: '高' },
         { concern: '文献对话', consensus: '中' },

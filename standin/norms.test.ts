@@ -13,12 +13,20 @@ const paragraphs = [
 ];
 
 const check = (over: Partial<Parameters<typeof checkManuscriptNorms>[0]> = {}) =>
-  checkManuscriptNorms({ title: '数字新闻', paragraphs, packId: 'journal', refStyle: 'gbt7714', baseline: 't6-cssci', ...over }) as {
+  checkManuscriptNorms({
+    title: '数字新闻',
+    paragraphs,
+    packId: 'journal',
+    refStyle: 'gbt7714',
+    baseline: 't6-cssci',
+    ...over,
+  }) as {
     summary: Record<string, number>;
     findings: { ruleId: string; severity: string; location: { paragraph?: number } }[];
   };
 
-const hits = (result: ReturnType<typeof check>) => result.findings.map((f) => `${f.severity} ${f.ruleId} ${f.location.paragraph ?? '全篇'}`);
+const hits = (result: ReturnType<typeof check>) =>
+  result.findings.map((f) => `${f.severity} ${f.ruleId} ${f.location.paragraph ?? '全篇'}`);
 
 describe('norms check', () => {
   it('finds each rule once per paragraph, in paragraph order counted from 1, with the summary counting them', () => {
@@ -36,7 +44,11 @@ describe('norms check', () => {
   });
 
   it.each([
-    ['no reference list: a P0 on the whole manuscript', { paragraphs: paragraphs.slice(0, 1) }, 'P0 references-present 全篇'],
+    [
+      'no reference list: a P0 on the whole manuscript',
+      { paragraphs: paragraphs.slice(0, 1) },
+      'P0 references-present 全篇',
+    ],
     ['a thesis without abstract', { packId: 'thesis', baseline: 't2-master' }, 'P0 abstract-present 全篇'],
     ['an overlong title', { title: '数'.repeat(41) }, 'P2 title-length 全篇'],
     ['APA references without a year', { refStyle: 'apa7' }, 'P1 ref-year 4'],
@@ -45,12 +57,20 @@ describe('norms check', () => {
   });
 
   it('runs only the punctuation rules for that pack, and the journal pack for an unknown one', () => {
-    expect(hits(check({ packId: 'punct' })).some((h) => h.includes('ref-type-mark') || h.includes('repeated-word'))).toBe(false);
+    expect(
+      hits(check({ packId: 'punct' })).some((h) => h.includes('ref-type-mark') || h.includes('repeated-word')),
+    ).toBe(false);
     expect(hits(check({ packId: 'nope' }))).toEqual(hits(check()));
   });
 
   it('takes a leading list marker for no bracket', () => {
-    expect(hits(check({ paragraphs: [p(0, '参考文献', '[1] 张三. 研究[J]. 2020.'), p(1, '正文', '1) Running the tool (see below).')] }))).toEqual([]);
+    expect(
+      hits(
+        check({
+          paragraphs: [p(0, '参考文献', '[1] 张三. 研究[J]. 2020.'), p(1, '正文', '1) Running the tool (see below).')],
+        }),
+      ),
+    ).toEqual([]);
   });
 
   it('gives the same findings for the same paragraphs', () => {
@@ -62,7 +82,12 @@ describe('norms routes', () => {
   it.each([
     [{ 'X-Device-Id': 'abc' }, { title: 't', paragraphs: [{ i: 0, chapter: '引言', text: '正文。' }] }, 200, undefined],
     [{}, { title: 't', paragraphs: [] }, 400, '缺少 X-Device-Id'],
-    [{ 'X-Device-Id': 'abc' }, { title: 't', paragraphs: [{ i: 0, text: '正文' }] }, 400, '第 1 个段落缺少 i、chapter 或 text'],
+    [
+      { 'X-Device-Id': 'abc' },
+      { title: 't', paragraphs: [{ i: 0, text: '正文' }] },
+      400,
+      '第 1 个段落缺少 i、chapter 或 text',
+    ],
     [{ 'X-Device-Id': 'abc' }, { title: 't' }, 400, 'paragraphs 必须是列表'],
   ])('check with headers %j and body %j answers %i', async (headers, body, status, message) => {
     const standin = createStandin();

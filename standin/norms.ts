@@ -155,7 +155,8 @@ const PARAGRAPH_RULES: ParagraphRule[] = [
     packs: FULL_PACKS,
     references: true,
     styles: ['gbt7714'],
-    find: (text) => (/\[(J|M|D|C|N|R|S|P|EB\/OL|Z)\]/.test(text) ? undefined : { index: 0, length: Math.min(30, text.length) }),
+    find: (text) =>
+      /\[(J|M|D|C|N|R|S|P|EB\/OL|Z)\]/.test(text) ? undefined : { index: 0, length: Math.min(30, text.length) },
   },
   {
     id: 'ref-year',
@@ -166,7 +167,8 @@ const PARAGRAPH_RULES: ParagraphRule[] = [
     packs: FULL_PACKS,
     references: true,
     styles: ['apa7'],
-    find: (text) => (/\((\d{4}|n\.d\.)[a-z]?\)/.test(text) ? undefined : { index: 0, length: Math.min(30, text.length) }),
+    find: (text) =>
+      /\((\d{4}|n\.d\.)[a-z]?\)/.test(text) ? undefined : { index: 0, length: Math.min(30, text.length) },
   },
 ];
 
@@ -190,7 +192,9 @@ const WHOLE_RULES: WholeRule[] = [
     advice: '在正文后另起一章“参考文献”，逐条著录引用过的文献。',
     packs: FULL_PACKS,
     fails: ({ paragraphs }) =>
-      !paragraphs.some((p) => REFERENCE_CHAPTER.test(p.chapter) || /^(参考文献|references|bibliography)$/i.test(p.text.trim())),
+      !paragraphs.some(
+        (p) => REFERENCE_CHAPTER.test(p.chapter) || /^(参考文献|references|bibliography)$/i.test(p.text.trim()),
+      ),
   },
   {
     id: 'abstract-present',
@@ -200,7 +204,8 @@ const WHOLE_RULES: WholeRule[] = [
     advice: '在正文前补上中英文摘要，写明目的、方法、结果与结论。',
     packs: ['thesis'],
     baselines: ['t2-master', 't3-bachelor'],
-    fails: ({ paragraphs }) => !paragraphs.some((p) => /摘\s*要|abstract/i.test(p.chapter) || /^(摘\s*要|abstract)\b/i.test(p.text)),
+    fails: ({ paragraphs }) =>
+      !paragraphs.some((p) => /摘\s*要|abstract/i.test(p.chapter) || /^(摘\s*要|abstract)\b/i.test(p.text)),
   },
   {
     id: 'title-length',
@@ -229,7 +234,14 @@ export function checkManuscriptNorms(input: CheckInput): Record<string, unknown>
   for (const rule of wholeRules) {
     if (!rule.fails(input)) continue;
     failedRules += 1;
-    findings.push({ ruleId: rule.id, severity: rule.severity, title: rule.title, location: {}, basis: rule.basis, advice: rule.advice });
+    findings.push({
+      ruleId: rule.id,
+      severity: rule.severity,
+      title: rule.title,
+      location: {},
+      basis: rule.basis,
+      advice: rule.advice,
+    });
   }
   const perRule = new Map<string, number>();
   for (const p of input.paragraphs) {
@@ -256,7 +268,14 @@ export function checkManuscriptNorms(input: CheckInput): Record<string, unknown>
   const rules = paragraphRules.length + wholeRules.length;
   const count = (s: Severity) => findings.filter((f) => f.severity === s).length;
   return {
-    summary: { total: findings.length, rules, passed: rules - failedRules, p0: count('P0'), p1: count('P1'), p2: count('P2') },
+    summary: {
+      total: findings.length,
+      rules,
+      passed: rules - failedRules,
+      p0: count('P0'),
+      p1: count('P1'),
+      p2: count('P2'),
+    },
     findings,
     elapsedMs: Math.max(1, Math.round(performance.now() - started)),
     ruleSetVersion: RULE_SET_VERSION,

@@ -27,10 +27,13 @@ describe('submission shape', () => {
   });
 
   it.each([
-    ['keys out of order', () => {
-      const { docId, ...rest } = valid();
-      return { ...rest, docId };
-    }],
+    [
+      'keys out of order',
+      () => {
+        const { docId, ...rest } = valid();
+        return { ...rest, docId };
+      },
+    ],
     ['skillId before options', () => ({ ...valid(), config: { skillId: 's', ...valid().config } })],
     ['empty paragraphs', () => ({ ...valid(), paragraphs: [] })],
     ['a paragraph without text', () => ({ ...valid(), paragraphs: [{ i: 0, chapter: '' }] })],
@@ -51,7 +54,12 @@ describe('rule engine', () => {
     const input = { title: 't', baseline: 't2-master', persona: 'reviewer', paragraphs };
     const a = reviewParagraphs(input);
     expect(reviewParagraphs(input)).toEqual(a);
-    expect(a.meta).toMatchObject({ engine: 'mock', baseline: 't2-master@1.0.0', persona: 'reviewer', totalParagraphs: 2 });
+    expect(a.meta).toMatchObject({
+      engine: 'mock',
+      baseline: 't2-master@1.0.0',
+      persona: 'reviewer',
+      totalParagraphs: 2,
+    });
     const severities = (a.issues as { severity: string }[]).map((i) => i.severity).sort();
     expect(severities).toEqual(['P0', 'P0', 'P1']);
   });

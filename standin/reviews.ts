@@ -69,7 +69,10 @@ export function createReviewStore(): ReviewStore {
       if (typeof settings.queuedMs === 'number') clock.queuedMs = settings.queuedMs;
       if (typeof settings.runningMs === 'number') clock.runningMs = settings.runningMs;
       if (typeof settings.outcome === 'string') {
-        nextOutcome = { outcome: settings.outcome as Outcome, message: typeof settings.message === 'string' ? settings.message : undefined };
+        nextOutcome = {
+          outcome: settings.outcome as Outcome,
+          message: typeof settings.message === 'string' ? settings.message : undefined,
+        };
       }
     },
     submit(deviceId, key, request) {
@@ -130,17 +133,34 @@ function resource(r: StoredReview): Record<string, unknown> {
   const elapsed = Date.now() - r.submittedAt;
   if (elapsed < r.queuedMs) {
     const left = r.queuedMs - elapsed;
-    return { ...base, status: 'queued', queuePosition: Math.max(1, Math.ceil(left / 400)), etaMs: left, progress: 0, phaseLabel: '排队中' };
+    return {
+      ...base,
+      status: 'queued',
+      queuePosition: Math.max(1, Math.ceil(left / 400)),
+      etaMs: left,
+      progress: 0,
+      phaseLabel: '排队中',
+    };
   }
   if (elapsed < r.queuedMs + r.runningMs) {
     const progress = Math.min(99, Math.floor(((elapsed - r.queuedMs) / r.runningMs) * 100));
-    return { ...base, status: 'running', progress, phaseLabel: PHASES[Math.min(PHASES.length - 1, Math.floor(progress / 25))] };
+    return {
+      ...base,
+      status: 'running',
+      progress,
+      phaseLabel: PHASES[Math.min(PHASES.length - 1, Math.floor(progress / 25))],
+    };
   }
   switch (r.outcome) {
     case 'failed':
       return { ...base, status: 'failed', progress: 100, error: r.message === undefined ? {} : { message: r.message } };
     case 'canceled':
-      return { ...base, status: 'canceled', progress: 100, ...(r.message === undefined ? {} : { error: { message: r.message } }) };
+      return {
+        ...base,
+        status: 'canceled',
+        progress: 100,
+        ...(r.message === undefined ? {} : { error: { message: r.message } }),
+      };
     case 'no-result':
       return { ...base, status: 'done', progress: 100, phaseLabel: '完成' };
     default:
@@ -190,11 +210,19 @@ export function submissionProblem(body: unknown): string | undefined {
   if (!isRecord(config)) return 'config 必须是对象';
   const configKeys = Object.keys(config);
   const base = ['discipline', 'baseline', 'reportFormat', 'language', 'target', 'options'];
-  if (configKeys.slice(0, 6).join(',') !== base.join(',') || (configKeys.length === 7 && configKeys[6] !== 'skillId') || configKeys.length > 7) {
+  if (
+    configKeys.slice(0, 6).join(',') !== base.join(',') ||
+    (configKeys.length === 7 && configKeys[6] !== 'skillId') ||
+    configKeys.length > 7
+  ) {
     return `config 字段应依次为 ${base.join(', ')}（可选 skillId）`;
   }
   const options = config.options;
-  if (!isRecord(options) || !['referee', 'redteam'].includes(String(options.mode)) || !['author', 'reviewer'].includes(String(options.persona))) {
+  if (
+    !isRecord(options) ||
+    !['referee', 'redteam'].includes(String(options.mode)) ||
+    !['author', 'reviewer'].includes(String(options.persona))
+  ) {
     return 'config.options 需要 mode 与 persona';
   }
   if (!Array.isArray(body.assets) || body.assets.length !== 1) return 'assets 必须是一项列表';
@@ -204,7 +232,8 @@ export function submissionProblem(body: unknown): string | undefined {
   );
   if (bad >= 0) return `第 ${bad + 1} 个段落缺少 i、chapter 或 text`;
   const stats = body.stats;
-  if (!isRecord(stats) || Object.keys(stats).join(',') !== 'words,chapters,references') return 'stats 字段应依次为 words, chapters, references';
+  if (!isRecord(stats) || Object.keys(stats).join(',') !== 'words,chapters,references')
+    return 'stats 字段应依次为 words, chapters, references';
   return undefined;
 }
 

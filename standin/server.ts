@@ -63,7 +63,11 @@ function corsHeaders(origin: string | undefined): Record<string, string> {
   };
 }
 
-function matchRoute(routes: Route[], method: string, path: string): { route: Route; params: Record<string, string> } | undefined {
+function matchRoute(
+  routes: Route[],
+  method: string,
+  path: string,
+): { route: Route; params: Record<string, string> } | undefined {
   const parts = path.split('/');
   for (const route of routes) {
     if (route.method !== method) continue;
@@ -211,12 +215,24 @@ export function createStandin(options: StandinOptions = {}): Standin {
 
     let reply: StandinReply;
     if (override && override.status !== undefined) {
-      reply = { status: override.status, body: override.body, contentType: override.contentType, headers: override.headers };
+      reply = {
+        status: override.status,
+        body: override.body,
+        contentType: override.contentType,
+        headers: override.headers,
+      };
     } else if (!found) {
       reply = json(404, { error: 'not_found', message: `没有这个接口：${method} ${url.pathname}` });
     } else {
       try {
-        reply = await found.route.handle({ method, path: url.pathname, query: url.searchParams, headers: req.headers, body, params: found.params });
+        reply = await found.route.handle({
+          method,
+          path: url.pathname,
+          query: url.searchParams,
+          headers: req.headers,
+          body,
+          params: found.params,
+        });
       } catch (error) {
         reply = json(500, { error: 'standin_error', message: String(error) });
       }

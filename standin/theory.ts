@@ -26,7 +26,10 @@ const journalism: Entry[] = [
     en: 'Framing Theory',
     core: ['媒介通过选择与凸显构建对现实的解释'],
     branch: '传播效果',
-    figures: [{ name: '恩特曼', work: '' }, { name: '戈夫曼', work: '框架分析' }],
+    figures: [
+      { name: '恩特曼', work: '' },
+      { name: '戈夫曼', work: '框架分析' },
+    ],
     method: '框架识别的归纳与演绎编码',
   },
   {
@@ -77,7 +80,13 @@ const sociology: Entry[] = [
 ];
 
 const disciplines = [
-  { id: '新闻传播学', group: '社会科学', count: 42, branches: ['传播效果', '舆论研究', '媒介与社会', '新闻业务'], theories: journalism },
+  {
+    id: '新闻传播学',
+    group: '社会科学',
+    count: 42,
+    branches: ['传播效果', '舆论研究', '媒介与社会', '新闻业务'],
+    theories: journalism,
+  },
   { id: '中国语言文学', group: '人文学科', count: 18, branches: ['文学理论'], theories: literature },
   { id: '社会学', group: '社会科学', count: 27, branches: ['社会理论', '社会分层'], theories: sociology },
   { id: '哲学', group: '人文学科', count: 0, branches: [], theories: [] },

@@ -21,8 +21,30 @@ import { thesisBlocks, thesisDocx, thesisPdf } from '../../frontend/intake/fixtu
 import type { Measure } from './page/main';
 
 const rounds = Number(process.argv[2] ?? 7);
-const CORPUS_DOCX = ['openni-user-guide', 'dds-performance-benchmarking', 'cdigidoc-programmers-guide', 'previsat-user-manual-en', 'lib3mf-spec', 'pscan-chip-readme', 'carroll-looking-glass-ch1', 'cloudcompare-user-manual'];
-const CORPUS_PDF = ['ctex-manual-zh', 'lshort-zh-cn', 'tex-impatient-zh', 'thuthesis-example-zh', 'bjfu-bachelor-thesis-zh', 'acmart-sigconf-sample', 'revtex-aps-sample', 'elsarticle-5p-sample', 'apa7-long-sample', 'aastex631-sample', 'cleanthesis-sample-en', 'alice-in-wonderland'];
+const CORPUS_DOCX = [
+  'openni-user-guide',
+  'dds-performance-benchmarking',
+  'cdigidoc-programmers-guide',
+  'previsat-user-manual-en',
+  'lib3mf-spec',
+  'pscan-chip-readme',
+  'carroll-looking-glass-ch1',
+  'cloudcompare-user-manual',
+];
+const CORPUS_PDF = [
+  'ctex-manual-zh',
+  'lshort-zh-cn',
+  'tex-impatient-zh',
+  'thuthesis-example-zh',
+  'bjfu-bachelor-thesis-zh',
+  'acmart-sigconf-sample',
+  'revtex-aps-sample',
+  'elsarticle-5p-sample',
+  'apa7-long-sample',
+  'aastex631-sample',
+  'cleanthesis-sample-en',
+  'alice-in-wonderland',
+];
 
 type Bench = {
   load(url: string, name: string): Promise<void>;
@@ -36,7 +58,11 @@ const ratio = (a: number, b: number) => (a / b).toFixed(2).padStart(6);
 
 async function timeAll(page: Page, name: string, measures: Measure[]): Promise<Record<string, number>> {
   const samples: Record<string, number[]> = Object.fromEntries(measures.map((m) => [m, []]));
-  const run = (m: Measure) => page.evaluate(([mm, n]) => (window as unknown as { bench: Bench }).bench.time(mm as Measure, n), [m, name] as const);
+  const run = (m: Measure) =>
+    page.evaluate(([mm, n]) => (window as unknown as { bench: Bench }).bench.time(mm as Measure, n), [
+      m,
+      name,
+    ] as const);
   for (const m of measures) await run(m); // warm-up
   for (let r = 0; r < rounds; r++) {
     // Rotate the order so that drift on a shared machine spreads over every measure alike.
@@ -56,31 +82,49 @@ async function main() {
   try {
     await page.goto(`${server.origin}/bench/`);
     await page.waitForFunction(() => 'bench' in window);
-    const bench = { load: (url: string, name: string) => page.evaluate(([u, n]) => (window as unknown as { bench: Bench }).bench.load(u, n), [url, name] as const) };
+    const bench = {
+      load: (url: string, name: string) =>
+        page.evaluate(([u, n]) => (window as unknown as { bench: Bench }).bench.load(u, n), [url, name] as const),
+    };
 
     const blocks = thesisBlocks(300);
     await writeFile(join(server.filesDir, 'thesis-300.docx'), await thesisDocx(blocks));
     await writeFile(join(server.filesDir, 'thesis-300.pdf'), thesisPdf(blocks));
-    await writeFile(join(server.filesDir, 'thesis-50mb.docx'), await thesisDocx(blocks, { padToBytes: 50 * 1024 * 1024 }));
+    await writeFile(
+      join(server.filesDir, 'thesis-50mb.docx'),
+      await thesisDocx(blocks, { padToBytes: 50 * 1024 * 1024 }),
+    );
 
     const haveCorpus = existsSync('.corpus/docx');
     if (!haveCorpus) console.log('corpus not fetched (.corpus/): measuring the generated thesis only');
-    const docx = [...(haveCorpus ? CORPUS_DOCX.map((f) => [`/corpus/docx/${f}.docx`, `${f}.docx`]) : []), ['/files/thesis-300.docx', 'thesis-300.docx']];
-    const pdf = [...(haveCorpus ? CORPUS_PDF.map((f) => [`/corpus/pdf/${f}.pdf`, `${f}.pdf`]) : []), ['/files/thesis-300.pdf', 'thesis-300.pdf']];
+    const docx = [
+      ...(haveCorpus ? CORPUS_DOCX.map((f) => [`/corpus/docx/${f}.docx`, `${f}.docx`]) : []),
+      ['/files/thesis-300.docx', 'thesis-300.docx'],
+    ];
+    const pdf = [
+      ...(haveCorpus ? CORPUS_PDF.map((f) => [`/corpus/pdf/${f}.pdf`, `${f}.pdf`]) : []),
+      ['/files/thesis-300.pdf', 'thesis-300.pdf'],
+    ];
 
     console.log(`\n.docx, median of ${rounds} runs (ms); floor = the faster of JSZip's text and TextDecoder`);
-    console.log(`${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'peer'.padStart(8)}${'÷floor'.padStart(8)}${'÷peer'.padStart(8)}`);
+    console.log(
+      `${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'peer'.padStart(8)}${'÷floor'.padStart(8)}${'÷peer'.padStart(8)}`,
+    );
     const docxRatios: number[][] = [];
     for (const [url, name] of docx) {
       await bench.load(url, name);
       const t = await timeAll(page, name, ['docx', 'docxFloorJszip', 'docxFloorDecoder', 'mammoth']);
       const floor = Math.min(t.docxFloorJszip, t.docxFloorDecoder);
       docxRatios.push([t.docx / floor, t.docx / t.mammoth]);
-      console.log(`${name.padEnd(34)}${fmt(t.docx)}${fmt(floor)}${fmt(t.mammoth)}  ${ratio(t.docx, floor)}  ${ratio(t.docx, t.mammoth)}`);
+      console.log(
+        `${name.padEnd(34)}${fmt(t.docx)}${fmt(floor)}${fmt(t.mammoth)}  ${ratio(t.docx, floor)}  ${ratio(t.docx, t.mammoth)}`,
+      );
       await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.drop(n), name);
     }
     const geo = (xs: number[]) => Math.exp(xs.reduce((s, x) => s + Math.log(x), 0) / xs.length).toFixed(2);
-    console.log(`${'geometric mean'.padEnd(58)}${geo(docxRatios.map((r) => r[0])).padStart(8)}${geo(docxRatios.map((r) => r[1])).padStart(8)}`);
+    console.log(
+      `${'geometric mean'.padEnd(58)}${geo(docxRatios.map((r) => r[0])).padStart(8)}${geo(docxRatios.map((r) => r[1])).padStart(8)}`,
+    );
 
     console.log(`\nPDF, median of ${rounds} runs (ms)`);
     console.log(`${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'÷floor'.padStart(8)}`);
@@ -108,7 +152,8 @@ async function peakHeap(page: Page, load: (url: string, name: string) => Promise
   await load(`/files/${name}`, name);
   await cdp.send('HeapProfiler.collectGarbage');
   const usage = async () => (await cdp.send('Runtime.getHeapUsage')).usedSize;
-  const buffers = async () => ((await cdp.send('Runtime.getHeapUsage')) as { backingStorageSize?: number }).backingStorageSize ?? 0;
+  const buffers = async () =>
+    ((await cdp.send('Runtime.getHeapUsage')) as { backingStorageSize?: number }).backingStorageSize ?? 0;
   const baseline = await usage();
   const baselineBuffers = await buffers();
   let peak = baseline;

@@ -50,12 +50,21 @@ function timeEach(run: () => void, times: number): number[] {
 /** Model build in Node, against a plain copy-and-sort of the same issues as the baseline. */
 function benchModel(): void {
   const result = manyIssues.result as Record<string, unknown>;
-  const record = { ...manyIssues, ...result, title: manyIssues.title ?? '', createdAt: manyIssues.createdAt ?? '' } as unknown as ReviewRecord;
+  const record = {
+    ...manyIssues,
+    ...result,
+    title: manyIssues.title ?? '',
+    createdAt: manyIssues.createdAt ?? '',
+  } as unknown as ReviewRecord;
   const rank: Record<string, number> = { P0: 0, P1: 1, P2: 2 };
   timeEach(() => buildReportViewModel(record, 't6-cssci'), 50); // warm-up
   const build = median(timeEach(() => buildReportViewModel(record, 't6-cssci'), 400));
-  const sort = median(timeEach(() => record.issues.slice().sort((a, b) => (rank[a.severity] ?? 9) - (rank[b.severity] ?? 9)), 400));
-  console.log(`view model, 500 issues: ${fmt(build)} ms; ${fmt(build / FRAME_MS)} of a frame; ${fmt(build / sort)}× a plain sort of the issues`);
+  const sort = median(
+    timeEach(() => record.issues.slice().sort((a, b) => (rank[a.severity] ?? 9) - (rank[b.severity] ?? 9)), 400),
+  );
+  console.log(
+    `view model, 500 issues: ${fmt(build)} ms; ${fmt(build / FRAME_MS)} of a frame; ${fmt(build / sort)}× a plain sort of the issues`,
+  );
 }
 
 async function control(origin: string, path: string, body: unknown): Promise<void> {
@@ -134,10 +143,16 @@ async function benchKeystroke(): Promise<void> {
     const report = result.report.slice(QUERIES.length);
     const baseline = result.baseline.slice(QUERIES.length);
     const frame = median(result.frames);
-    console.log(`search keystroke, 500 issues (lists of ${result.rows.join(', ')} issues), ${report.length} keystrokes:`);
-    console.log(`  median ${fmt(median(report))} ms = ${fmt(median(report) / FRAME_MS)} of a 16 ms frame (goal ≤ 1); p95 ${fmt(p95(report))} ms = ${fmt(p95(report) / FRAME_MS)}`);
+    console.log(
+      `search keystroke, 500 issues (lists of ${result.rows.join(', ')} issues), ${report.length} keystrokes:`,
+    );
+    console.log(
+      `  median ${fmt(median(report))} ms = ${fmt(median(report) / FRAME_MS)} of a 16 ms frame (goal ≤ 1); p95 ${fmt(p95(report))} ms = ${fmt(p95(report) / FRAME_MS)}`,
+    );
     console.log(`  measured frame here ${fmt(frame)} ms; median keystroke = ${fmt(median(report) / frame)} of it`);
-    console.log(`  baseline (same keystroke on a plain input) median ${fmt(median(baseline))} ms; report/baseline ${fmt(median(report) / Math.max(median(baseline), 0.01))}×`);
+    console.log(
+      `  baseline (same keystroke on a plain input) median ${fmt(median(baseline))} ms; report/baseline ${fmt(median(report) / Math.max(median(baseline), 0.01))}×`,
+    );
   } finally {
     await browser.close();
     app.closeAllConnections();

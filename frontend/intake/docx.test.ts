@@ -14,10 +14,11 @@ import { fileOf } from './fixtures/nodeFiles';
 import { zipBombDocx } from './fixtures/zipBomb';
 
 const read = async (body: string, name = 'thesis.docx') => parseDocx(fileOf(name, await docxBytes(body)));
-const failure = (promise: Promise<unknown>) => promise.then(
-  () => 'resolved',
-  (error: Error) => error.message,
-);
+const failure = (promise: Promise<unknown>) =>
+  promise.then(
+    () => 'resolved',
+    (error: Error) => error.message,
+  );
 
 /** The first `w:p` of a document built from the given body. */
 const firstParagraph = (body: string) =>
@@ -27,13 +28,24 @@ describe('parseDocx refuses what it cannot read', () => {
   it.each<[string, string, () => Uint8Array | Promise<Uint8Array>]>([
     ['Thesis.DOC', '这是旧版 .doc 格式，请用 Word 另存为 .docx 后再上传', () => new Uint8Array(10)],
     ['thesis.docx', '文件超过 50 MB，请压缩图片后重试', () => new Uint8Array(52_428_801)],
-    ['no-document.docx', '文件无法解包：找不到 word/document.xml，可能不是有效的 docx', () => zipParts({ 'word/other.xml': '<a/>' })],
-    ['broken.docx', '文档结构损坏，Word 也无法正常打开，请重新导出', () => zipParts({ 'word/document.xml': '<w:document><w:body>' })],
+    [
+      'no-document.docx',
+      '文件无法解包：找不到 word/document.xml，可能不是有效的 docx',
+      () => zipParts({ 'word/other.xml': '<a/>' }),
+    ],
+    [
+      'broken.docx',
+      '文档结构损坏，Word 也无法正常打开，请重新导出',
+      () => zipParts({ 'word/document.xml': '<w:document><w:body>' }),
+    ],
     ['empty-part.docx', '文档结构损坏，Word 也无法正常打开，请重新导出', () => zipParts({ 'word/document.xml': '' })],
     [
       'strict.docx',
       '没有读到任何段落，请确认文档不是纯图片或扫描件',
-      () => zipParts({ 'word/document.xml': documentXml(para('Test'), 'http://purl.oclc.org/ooxml/wordprocessingml/main') }),
+      () =>
+        zipParts({
+          'word/document.xml': documentXml(para('Test'), 'http://purl.oclc.org/ooxml/wordprocessingml/main'),
+        }),
     ],
     ['empty-body.docx', '没有读到任何段落，请确认文档不是纯图片或扫描件', () => docxBytes('')],
   ])('%s → %s', async (name, message, bytes) => {
@@ -62,17 +74,34 @@ describe('parseDocx refuses what it cannot read', () => {
 describe('paragraphText', () => {
   it.each([
     ['runs join with nothing between', '<w:p><w:r><w:t>研究</w:t></w:r><w:r><w:t>设计</w:t></w:r></w:p>', '研究设计'],
-    ['a line break and a tab add nothing', '<w:p><w:r><w:t>第一行</w:t><w:br/><w:t>第二行</w:t><w:tab/><w:t>尾</w:t></w:r></w:p>', '第一行第二行尾'],
-    ['ideographic spaces are trimmed, inner blanks collapse', '<w:p><w:r><w:t xml:space="preserve">\u3000\u3000正文 \u00a0\t 继续 </w:t></w:r></w:p>', '正文 继续'],
-    ['a text box paragraph counts in its host', '<w:p><w:r><w:t>图注</w:t><w:txbxContent><w:p><w:r><w:t>框内</w:t></w:r></w:p></w:txbxContent></w:r></w:p>', '图注框内'],
-    ['field codes and deleted text are not text', '<w:p><w:r><w:instrText>PAGEREF _Toc1</w:instrText><w:delText>旧</w:delText><w:t>新</w:t></w:r></w:p>', '新'],
+    [
+      'a line break and a tab add nothing',
+      '<w:p><w:r><w:t>第一行</w:t><w:br/><w:t>第二行</w:t><w:tab/><w:t>尾</w:t></w:r></w:p>',
+      '第一行第二行尾',
+    ],
+    [
+      'ideographic spaces are trimmed, inner blanks collapse',
+      '<w:p><w:r><w:t xml:space="preserve">\u3000\u3000正文 \u00a0\t 继续 </w:t></w:r></w:p>',
+      '正文 继续',
+    ],
+    [
+      'a text box paragraph counts in its host',
+      '<w:p><w:r><w:t>图注</w:t><w:txbxContent><w:p><w:r><w:t>框内</w:t></w:r></w:p></w:txbxContent></w:r></w:p>',
+      '图注框内',
+    ],
+    [
+      'field codes and deleted text are not text',
+      '<w:p><w:r><w:instrText>PAGEREF _Toc1</w:instrText><w:delText>旧</w:delText><w:t>新</w:t></w:r></w:p>',
+      '新',
+    ],
   ])('%s', (_, xml, text) => {
     expect(paragraphText(firstParagraph(xml))).toBe(text);
   });
 });
 
 describe('headingLevel', () => {
-  const level = (text: string, options: ParagraphOptions = {}) => headingLevel(firstParagraph(para(text, options)), text);
+  const level = (text: string, options: ParagraphOptions = {}) =>
+    headingLevel(firstParagraph(para(text, options)), text);
 
   it.each<[string, ParagraphOptions, number]>([
     ['任意文字', { style: 'Heading2' }, 2],
@@ -221,7 +250,12 @@ describe('parseDocx counts, title and warnings', () => {
   });
 
   it.each([
-    ['the first paragraph of 6 or more characters not starting with 摘要', para('摘要') + para('短标题') + para('摘要：本文研究评审') + para('基于知识图谱的推荐系统'), 'a.docx', '基于知识图谱的推荐系统'],
+    [
+      'the first paragraph of 6 or more characters not starting with 摘要',
+      para('摘要') + para('短标题') + para('摘要：本文研究评审') + para('基于知识图谱的推荐系统'),
+      'a.docx',
+      '基于知识图谱的推荐系统',
+    ],
     ['the file name without .docx when there is none', para('摘要') + para('短'), 'My Thesis.DOCX', 'My Thesis'],
     ['a title cut to 80 characters', para('题'.repeat(100)), 'a.docx', '题'.repeat(80)],
   ])('title: %s', async (_, body, name, title) => {

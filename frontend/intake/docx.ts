@@ -171,10 +171,7 @@ export function headingLevel(paragraph: Element, text: string): number {
     if (outline >= 0 && outline < 9) return outline + 1;
   }
   if (CHAPTER_SHAPE.test(text)) return 1;
-  if (
-    text.length < 40 &&
-    (SECTION_NUMERAL.test(text) || (SECTION_NUMBER.test(text) && TWO_HANZI.test(text)))
-  ) {
+  if (text.length < 40 && (SECTION_NUMERAL.test(text) || (SECTION_NUMBER.test(text) && TWO_HANZI.test(text)))) {
     return 2;
   }
   return 0;

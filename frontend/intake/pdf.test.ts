@@ -14,10 +14,11 @@ function column(lines: string[], x = 50, top = 800): PdfText[] {
 
 const read = (pages: PdfPage[], name = 'paper.pdf') => parsePdf(fileOf(name, buildPdf(pages)));
 const texts = (result: { paragraphs: { text: string }[] }) => result.paragraphs.map((p) => p.text);
-const failure = (promise: Promise<unknown>) => promise.then(
-  () => 'resolved',
-  (error: Error) => error.message,
-);
+const failure = (promise: Promise<unknown>) =>
+  promise.then(
+    () => 'resolved',
+    (error: Error) => error.message,
+  );
 
 /** Twenty lines of body text, enough for the text-layer check. */
 const filler = Array.from({ length: 20 }, (_, i) => `正文第 ${i + 1} 行，论述研究的背景与问题`);
@@ -67,7 +68,9 @@ describe('parsePdf reads the structure of a text layer', () => {
   it('reads the left column before the right one', async () => {
     const left = Array.from({ length: 22 }, (_, i) => `左栏第${i + 1}行`);
     const right = Array.from({ length: 22 }, (_, i) => `右栏第${i + 1}行`);
-    const result = await read([{ texts: [...column(['1. Introduction', ...left]), ...column(['2. Method', ...right], 320)] }]);
+    const result = await read([
+      { texts: [...column(['1. Introduction', ...left]), ...column(['2. Method', ...right], 320)] },
+    ]);
     expect(texts(result)).toEqual(['1. Introduction', left.join(''), '2. Method', right.join('')]);
   });
 
@@ -98,14 +101,19 @@ describe('parsePdf reads the structure of a text layer', () => {
   });
 
   it('falls back to the file name for the title and warns about missing references', async () => {
-    const result = await read([{ texts: column(['Abstract', '', '关键词：评审、论文', '', ...filler.flatMap((t) => [t.slice(0, 5), ''])]) }], 'Draft.PDF');
+    const result = await read(
+      [{ texts: column(['Abstract', '', '关键词：评审、论文', '', ...filler.flatMap((t) => [t.slice(0, 5), ''])]) }],
+      'Draft.PDF',
+    );
     expect(result.title).toBe('Draft');
     expect(result.warnings).toContain(NO_REFERENCES);
     expect(result.warnings.at(-1)).toBe(NO_REFERENCES);
   });
 
   it('counts Chinese characters and runs of Latin letters', async () => {
-    const result = await read([{ texts: column(['第一章 绪论', '', ...filler.slice(0, 19), "don't peer-reviewed 2024"]) }]);
+    const result = await read([
+      { texts: column(['第一章 绪论', '', ...filler.slice(0, 19), "don't peer-reviewed 2024"]) },
+    ]);
     const hanzi = ('第一章绪论' + filler.slice(0, 19).join('')).match(/[\u4e00-\u9fa5]/g)!.length;
     expect(result.words).toBe(hanzi + 4);
   });
@@ -117,7 +125,8 @@ describe('parsePdf judges the text layer', () => {
   const poor = (repeats: number, gaps: number) =>
     `PDF 文字层质量差（重复字符 ${repeats} 处、汉字间空格 ${gaps} 处），可能来自扫描/知网导出。建议改用 Word 版，否则评审会基于残缺文本`;
   /** Lines of "研 究" pairs, short enough to stay on the page. */
-  const gapLines = (pairs: number) => Array.from({ length: Math.ceil(pairs / 8) }, (_, i) => '研 究 '.repeat(Math.min(8, pairs - i * 8)));
+  const gapLines = (pairs: number) =>
+    Array.from({ length: Math.ceil(pairs / 8) }, (_, i) => '研 究 '.repeat(Math.min(8, pairs - i * 8)));
 
   it.each([
     ['one repeat per run of three, none for a doubled ellipsis', ['2000年', '……', '好好', '嗯嗯嗯嗯嗯'], undefined],
@@ -140,7 +149,10 @@ describe('parsePdf judges the text layer', () => {
 });
 
 describe('parsePdf refuses what it cannot read', () => {
-  const scanned = Array.from({ length: 30 }, (_, i): PdfPage => ({ texts: i < 12 ? [{ x: 50, y: 800, text: '页眉' }] : [], images: 1 }));
+  const scanned = Array.from({ length: 30 }, (_, i): PdfPage => ({
+    texts: i < 12 ? [{ x: 50, y: 800, text: '页眉' }] : [],
+    images: 1,
+  }));
 
   it.each<[string, () => File, string]>([
     ['a name without .pdf', () => fileOf('paper.docx', buildPdf([{ texts: column(filler) }])), '不是 PDF 文件'],
@@ -151,7 +163,11 @@ describe('parsePdf refuses what it cannot read', () => {
       '这份 PDF 没有可用文字层（共 30 页，仅 12 个文字片段），多为扫描件。请上传 Word 版或做过 OCR 的 PDF。',
     ],
     ['a file that is not a PDF', () => fileOf('fake.pdf', 'just some text'), 'Invalid PDF structure.'],
-    ['a password-protected file', () => fileOf('locked.pdf', buildPdf([{ texts: column(filler) }], { encrypted: true })), 'No password given'],
+    [
+      'a password-protected file',
+      () => fileOf('locked.pdf', buildPdf([{ texts: column(filler) }], { encrypted: true })),
+      'No password given',
+    ],
   ])('%s', async (_, file, message) => {
     expect(await failure(parsePdf(file()))).toBe(message);
   });

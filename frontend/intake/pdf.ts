@@ -60,8 +60,7 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   const repeats = fullText.match(REPEATED_CHARACTER)?.length ?? 0;
   const hanziGaps = fullText.match(HANZI_GAP)?.length ?? 0;
   const lengths = texts.map((t) => t.length).sort((a, b) => a - b);
-  const poor =
-    repeats > 5 || hanziGaps > 30 || (headings.length === 0 && lengths[Math.floor(lengths.length / 2)] < 12);
+  const poor = repeats > 5 || hanziGaps > 30 || (headings.length === 0 && lengths[Math.floor(lengths.length / 2)] < 12);
 
   const referencesAt = texts.findIndex((t) => REFERENCES_HEADING.test(t.trim()));
   const warnings: string[] = [];
@@ -117,8 +116,18 @@ async function readPages(data: Uint8Array) {
       if (gutter === null) {
         lines.push(...assembleLines(pieces, n));
       } else {
-        lines.push(...assembleLines(pieces.filter((p) => p.transform[4] < gutter), n));
-        lines.push(...assembleLines(pieces.filter((p) => p.transform[4] >= gutter), n));
+        lines.push(
+          ...assembleLines(
+            pieces.filter((p) => p.transform[4] < gutter),
+            n,
+          ),
+        );
+        lines.push(
+          ...assembleLines(
+            pieces.filter((p) => p.transform[4] >= gutter),
+            n,
+          ),
+        );
       }
       const { fnArray } = await page.getOperatorList();
       for (const fn of fnArray) if (fn === OPS.paintImageXObject) imageCount++;

@@ -57,7 +57,14 @@ describe('buildReviewLetter', () => {
 
   it.each([
     ['one low dimension', [{ name: '方法', score: 4 }], '其中方法维度得分不足'],
-    ['two low dimensions', [{ name: '方法', score: 4 }, { name: '理论', score: 9 }], '其中方法、理论等维度得分不足'],
+    [
+      'two low dimensions',
+      [
+        { name: '方法', score: 4 },
+        { name: '理论', score: 9 },
+      ],
+      '其中方法、理论等维度得分不足',
+    ],
   ])('names the weak dimensions: %s', (_case, dimensions, expected) => {
     expect(letterOf({ dimensions })).toContain(expected);
   });
@@ -84,7 +91,10 @@ describe('buildReviewLetter', () => {
 
   it('numbers only the requirement lines it writes, one per distinct advice', () => {
     const issues = [
-      iss('1', 'P0', { location: { chapter: '   ', paragraph: 1 }, suggestion: { advice: ' 补充样本说明 ', acceptance: ' 可复现 ' } }),
+      iss('1', 'P0', {
+        location: { chapter: '   ', paragraph: 1 },
+        suggestion: { advice: ' 补充样本说明 ', acceptance: ' 可复现 ' },
+      }),
       iss('2', 'P0', { location: { paragraph: 2 }, suggestion: { advice: '补充样本说明', acceptance: '另一条' } }),
       iss('3', 'P0', { location: { paragraph: 3 }, suggestion: { acceptance: '只有验收标准' } }),
       iss('4', 'P1', { location: { paragraph: 4 }, suggestion: { advice: '统一术语', acceptance: '  ' } }),

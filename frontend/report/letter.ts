@@ -35,9 +35,7 @@ export function buildReviewLetter(vm: ReportViewModel, rec: ReviewRecord, baseli
     if (advice === '' || seen.has(advice)) continue;
     seen.add(advice);
     const acceptance = textOf(issue.suggestion?.acceptance).trim();
-    requirements.push(
-      `${requirements.length + 1}. ${advice}${acceptance !== '' ? `（验收标准：${acceptance}）` : ''}`,
-    );
+    requirements.push(`${requirements.length + 1}. ${advice}${acceptance !== '' ? `（验收标准：${acceptance}）` : ''}`);
   }
 
   return [

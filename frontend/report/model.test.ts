@@ -34,7 +34,12 @@ describe('readNumber', () => {
 
 describe('resolveScoreBands', () => {
   it.each([
-    ['own bounds given as numeric texts', { excellent: '85', pass: ' 75', near: '65 ', gap: '50' }, 't6-cssci', [85, 75, 65, 50]],
+    [
+      'own bounds given as numeric texts',
+      { excellent: '85', pass: ' 75', near: '65 ', gap: '50' },
+      't6-cssci',
+      [85, 75, 65, 50],
+    ],
     ['own bounds missing one member', { excellent: 85, pass: 75, near: 65 }, 't2-master', [90, 75, 65, 50]],
     ['own bounds with a word', { excellent: 85, pass: '及格', near: 65, gap: 50 }, 't3-bachelor', [90, 70, 60, 45]],
     ['own bounds out of order are kept', { excellent: 10, pass: 20, near: 30, gap: 40 }, 't6-cssci', [10, 20, 30, 40]],
@@ -73,10 +78,22 @@ describe('describeEngine', () => {
     ['llm with model name', { engine: 'llm', modelName: 'qwen-max', model: 'x' }, '模型评审 · qwen-max', 'ok', false],
     ['llm falls back to model', { engine: 'llm', modelName: '', model: 'glm-4' }, '模型评审 · glm-4', 'ok', false],
     ['llm without a name', { engine: 'llm' }, '模型评审', 'ok', false],
-    ['llm truncated', { engine: 'llm', truncated: true, totalParagraphs: 400, sentParagraphs: 300 }, '模型评审', 'info', true],
+    [
+      'llm truncated',
+      { engine: 'llm', truncated: true, totalParagraphs: 400, sentParagraphs: 300 },
+      '模型评审',
+      'info',
+      true,
+    ],
     ['llm truncated of 0 paragraphs', { engine: 'llm', truncated: true, totalParagraphs: 0 }, '模型评审', 'ok', false],
     ['llm "truncated" false', { engine: 'llm', truncated: false, totalParagraphs: 400 }, '模型评审', 'ok', false],
-    ['mock truncated', { engine: 'mock', truncated: 1, totalParagraphs: '400' }, '规则引擎评审（未配置模型）', 'warn', true],
+    [
+      'mock truncated',
+      { engine: 'mock', truncated: 1, totalParagraphs: '400' },
+      '规则引擎评审（未配置模型）',
+      'warn',
+      true,
+    ],
     ['fallback', { engine: 'mock-fallback' }, '降级评审（模型调用失败）', 'warn', false],
     ['LLM in capitals', { engine: 'LLM' }, '评审来源未知（旧档案）', 'info', false],
     ['no engine', {}, '评审来源未知（旧档案）', 'info', false],
@@ -88,10 +105,12 @@ describe('describeEngine', () => {
   });
 
   it('carries the paragraphs sent, 0 when the service left them out', () => {
-    expect(describeEngine(rec({ meta: { engine: 'mock', truncated: true, totalParagraphs: 412 } })).truncation).toEqual({
-      sent: 0,
-      total: 412,
-    });
+    expect(describeEngine(rec({ meta: { engine: 'mock', truncated: true, totalParagraphs: 412 } })).truncation).toEqual(
+      {
+        sent: 0,
+        total: 412,
+      },
+    );
   });
 
   it('explains a fallback with the reason cut to 120 characters, and without a reason when empty', () => {
@@ -178,7 +197,12 @@ describe('buildReportViewModel', () => {
       iss('6', 'P1', { concern: '文风', corpus: { coverage: '很多' } }),
       iss('7', 'P1', { concern: '   ', corpus: { coverage: '99%' } }),
     ];
-    const matrix = [{ concern: '研究设计', consensus: '中' }, 'not a row', { concern: ' 理论 ', consensus: '高' }, { concern: '' }];
+    const matrix = [
+      { concern: '研究设计', consensus: '中' },
+      'not a row',
+      { concern: ' 理论 ', consensus: '高' },
+      { concern: '' },
+    ];
     const vm = buildReportViewModel(rec({ issues, meta: { matrix } }), '');
     expect(vm.concerns).toEqual([
       { name: '抽样', coverage: '75%', level: '中' },
@@ -214,7 +238,11 @@ describe('buildReportViewModel', () => {
   it('sums up in one verdict line and lists the first three must-fix issues', () => {
     const vm = buildReportViewModel(
       rec({
-        dimensions: [{ name: 'a', score: 3 }, { name: 'b', score: 9 }, { name: 'c', score: 15 }],
+        dimensions: [
+          { name: 'a', score: 3 },
+          { name: 'b', score: 9 },
+          { name: 'c', score: 15 },
+        ],
         issues: [
           iss('1', 'P0', { ...at(9, '第四章'), concern: '研究设计', corpus: { coverage: '50%' } }),
           iss('2', 'P0', at(2)),

@@ -295,13 +295,19 @@ export function buildReportViewModel(rec: ReviewRecord, baselineId: string): Rep
   const dims = listOf<Record<string, unknown>>(rec.dimensions).map((dim): DimensionScore => {
     const d = isRecord(dim) ? dim : {};
     const score = readNumber(d.score);
-    return { name: d.name as string, score: score ?? 0, weight: readNumber(d.weight) ?? 0, low: score !== undefined && score < 10 };
+    return {
+      name: d.name as string,
+      score: score ?? 0,
+      weight: readNumber(d.weight) ?? 0,
+      low: score !== undefined && score < 10,
+    };
   });
   const lowDimCount = dims.filter((dim) => dim.low).length;
   const concerns = concernHits(issues, meta.matrix);
   const byReport = { assess: 0, polish: 0, refcheck: 0 };
   for (const issue of issues) {
-    if (issue.report === 'assess' || issue.report === 'polish' || issue.report === 'refcheck') byReport[issue.report] += 1;
+    if (issue.report === 'assess' || issue.report === 'polish' || issue.report === 'refcheck')
+      byReport[issue.report] += 1;
   }
   return {
     bands: resolveScoreBands(rec, baselineId),

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { criteriaLabel, filterIssues, issueSearchText, recordBaselineId, reviewPresetOf, rulerX, shownIssueIndex } from './page';
+import {
+  criteriaLabel,
+  filterIssues,
+  issueSearchText,
+  recordBaselineId,
+  reviewPresetOf,
+  rulerX,
+  shownIssueIndex,
+} from './page';
 import { iss, rec } from './testRecords';
 
 describe('reviewPresetOf', () => {

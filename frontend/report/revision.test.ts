@@ -13,10 +13,26 @@ function modelOf(fields: Parameters<typeof rec>[0], baselineId = 't6-cssci') {
 describe('nextStepAdvice', () => {
   it.each([
     [78, 't6-cssci', '距达标线仅 2 分，属于「改一改就能过」的区间：先把上面的 P0 全部改完再重评，通常比降档投更划算。'],
-    [70, 't6-cssci', '距达标线仅 10 分，属于「改一改就能过」的区间：先把上面的 P0 全部改完再重评，通常比降档投更划算。'],
-    [77.7, 't6-cssci', '距达标线仅 2.3 分，属于「改一改就能过」的区间：先把上面的 P0 全部改完再重评，通常比降档投更划算。'],
-    [65, 't6-cssci', '距达标线 15 分，差距主要在结构性问题上。建议先按 P0 改完重评一次；若时间不允许，再考虑按更低一层级的判准重评，用那份报告对应目标。'],
-    [65, '', '距达标线 15 分，差距主要在结构性问题上。建议先按 P0 改完重评一次；若时间不允许，再考虑按更低一层级的判准重评，用那份报告对应目标。'],
+    [
+      70,
+      't6-cssci',
+      '距达标线仅 10 分，属于「改一改就能过」的区间：先把上面的 P0 全部改完再重评，通常比降档投更划算。',
+    ],
+    [
+      77.7,
+      't6-cssci',
+      '距达标线仅 2.3 分，属于「改一改就能过」的区间：先把上面的 P0 全部改完再重评，通常比降档投更划算。',
+    ],
+    [
+      65,
+      't6-cssci',
+      '距达标线 15 分，差距主要在结构性问题上。建议先按 P0 改完重评一次；若时间不允许，再考虑按更低一层级的判准重评，用那份报告对应目标。',
+    ],
+    [
+      65,
+      '',
+      '距达标线 15 分，差距主要在结构性问题上。建议先按 P0 改完重评一次；若时间不允许，再考虑按更低一层级的判准重评，用那份报告对应目标。',
+    ],
     [80, 't6-cssci', null],
     [95, 't6-cssci', null],
     [40, 't2-master', null],
@@ -53,7 +69,13 @@ describe('buildRevisionPath', () => {
       [5, 'P1', '问题 p1-unknown', null],
       [6, 'P3', '问题 p3', 6],
     ]);
-    expect(path).toMatchObject({ gapToPass: 0, gapToExcellent: 0, passLine: 80, excellentLine: 90, lineName: '达标投稿线' });
+    expect(path).toMatchObject({
+      gapToPass: 0,
+      gapToExcellent: 0,
+      passLine: 80,
+      excellentLine: 90,
+      lineName: '达标投稿线',
+    });
   });
 
   it('keeps the first 10 steps of a thesis review and measures the gap to the pass line', () => {
@@ -71,14 +93,32 @@ describe('buildRevisionPath', () => {
       '第三章案例选', // P1, 分析深度 11
       '图表编号不连',
     ]);
-    expect(path.steps[4]).toEqual({ n: 5, title: '研究问题在绪论与结论中表述不一致', chapter: '第二章', sev: 'P1', dimScore: 7 });
-    expect(path).toMatchObject({ gapToPass: 7, gapToExcellent: 22, passLine: 75, excellentLine: 90, lineName: '合格线' });
+    expect(path.steps[4]).toEqual({
+      n: 5,
+      title: '研究问题在绪论与结论中表述不一致',
+      chapter: '第二章',
+      sev: 'P1',
+      dimScore: 7,
+    });
+    expect(path).toMatchObject({
+      gapToPass: 7,
+      gapToExcellent: 22,
+      passLine: 75,
+      excellentLine: 90,
+      lineName: '合格线',
+    });
   });
 
   it('measures against the review own bands', () => {
     const record = toReviewRecord(bachelorOwnBands, bachelorOwnBands.id);
     const path = buildRevisionPath(buildReportViewModel(record, 't3-bachelor'), record, 't3-bachelor');
-    expect(path).toMatchObject({ gapToPass: 0, gapToExcellent: 4, passLine: 78, excellentLine: 92, lineName: '合格线' });
+    expect(path).toMatchObject({
+      gapToPass: 0,
+      gapToExcellent: 4,
+      passLine: 78,
+      excellentLine: 92,
+      lineName: '合格线',
+    });
   });
 });
 
@@ -152,7 +192,9 @@ describe('buildRevisionChecklist', () => {
       .split('\n')
       .filter((line) => /^\| \d+ \|/.test(line));
     expect(rows).toHaveLength(15);
-    expect(rows[0]).toBe('| 1 | P0 | 访谈提纲未附录，编码过程不可追溯 | 第一章 | 针对“访谈提纲未附录，编码过程不可追溯”逐项修改。 | 导师复核通过。 | ☐ |');
+    expect(rows[0]).toBe(
+      '| 1 | P0 | 访谈提纲未附录，编码过程不可追溯 | 第一章 | 针对“访谈提纲未附录，编码过程不可追溯”逐项修改。 | 导师复核通过。 | ☐ |',
+    );
   });
 });
 

@@ -74,15 +74,13 @@ export function buildRevisionPath(vm: ReportViewModel, rec: ReviewRecord, baseli
     .map((issue) => ({ issue, rank: rankOf(issue.severity), dim: dimScore(issue), paragraph: paragraphNumber(issue) }))
     .sort((a, b) => a.rank - b.rank || (a.dim ?? 99) - (b.dim ?? 99) || a.paragraph - b.paragraph)
     .slice(0, PATH_STEPS)
-    .map(
-      ({ issue, dim }, i): RevisionStep => ({
-        n: i + 1,
-        title: issue.title,
-        chapter: locationText(issue),
-        sev: issue.severity,
-        dimScore: dim,
-      }),
-    );
+    .map(({ issue, dim }, i): RevisionStep => ({
+      n: i + 1,
+      title: issue.title,
+      chapter: locationText(issue),
+      sev: issue.severity,
+      dimScore: dim,
+    }));
   const score = scoreOf(rec);
   return {
     gapToPass: Math.max(0, difference(vm.bands.pass, score)),
@@ -96,7 +94,9 @@ export function buildRevisionPath(vm: ReportViewModel, rec: ReviewRecord, baseli
 
 /** A cell of the checklist table: no "|" and no line break may leak into the Markdown row. */
 function cell(value: unknown): string {
-  return textOf(value).replace(/\|/g, '／').replace(/\r\n|\r|\n/g, ' ');
+  return textOf(value)
+    .replace(/\|/g, '／')
+    .replace(/\r\n|\r|\n/g, ' ');
 }
 
 /** "2025-03-01T08:05:09Z" → "2025-03-01 08:05", as the service wrote it (no time-zone conversion). */

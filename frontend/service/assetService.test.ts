@@ -26,7 +26,13 @@ const cfg = (over: Partial<AssetServiceConfig> = {}): AssetServiceConfig => ({
   ...over,
 });
 
-const item = (id: string, version: string, kind = 'skill'): AssetItem => ({ kind, id, name: `资产${id}`, version, notes: '' });
+const item = (id: string, version: string, kind = 'skill'): AssetItem => ({
+  kind,
+  id,
+  name: `资产${id}`,
+  version,
+  notes: '',
+});
 
 const jsonResponse = (status: number, body: unknown) =>
   new Response(typeof body === 'string' ? body : JSON.stringify(body), { status });
@@ -90,7 +96,9 @@ describe('asset-service requests', () => {
     await fetchAssetManifest(cfg({ token, channel: 'beta & 内测' }));
     const [url, init] = fetchMock.mock.calls[0] as unknown as [string, RequestInit];
     expect(url).toBe('https://assets.test/v1/assets/manifest?channel=beta%20%26%20%E5%86%85%E6%B5%8B');
-    expect(init.headers).toEqual(authorization ? { Accept: 'application/json', Authorization: authorization } : { Accept: 'application/json' });
+    expect(init.headers).toEqual(
+      authorization ? { Accept: 'application/json', Authorization: authorization } : { Accept: 'application/json' },
+    );
   });
 
   it('reads a manifest whose fields are missing or of another type without failing', async () => {
@@ -165,7 +173,10 @@ describe('checkHealth', () => {
           setTimeout(() => resolve('{"mode":"llm"}'), 9000);
         }),
     });
-    vi.stubGlobal('fetch', (_url: string, init: RequestInit) => new Promise((r) => setTimeout(() => r(slowBody(init.signal!)), 3000)));
+    vi.stubGlobal(
+      'fetch',
+      (_url: string, init: RequestInit) => new Promise((r) => setTimeout(() => r(slowBody(init.signal!)), 3000)),
+    );
     const pending = checkHealth(cfg());
     await vi.advanceTimersByTimeAsync(12000);
     expect(await pending).toMatchObject({ ok: true, mode: 'llm' });
@@ -178,7 +189,11 @@ describe('stored settings and recorded versions', () => {
     ['not JSON', '{', { baseUrl: 'https://review.test', channel: 'stable', token: '' }],
     ['a list', '[1]', { baseUrl: 'https://review.test', channel: 'stable', token: '' }],
     ['one field', '{"channel":"beta"}', { baseUrl: 'https://review.test', channel: 'beta', token: '' }],
-    ['an older value with its token', '{"baseUrl":"https://a.test","token":"old"}', { baseUrl: 'https://a.test', channel: 'stable', token: 'old' }],
+    [
+      'an older value with its token',
+      '{"baseUrl":"https://a.test","token":"old"}',
+      { baseUrl: 'https://a.test', channel: 'stable', token: 'old' },
+    ],
     ['a field of another type', '{"baseUrl":7}', { baseUrl: 'https://review.test', channel: 'stable', token: '' }],
   ])('%s gives the defaults overlaid', (_case, stored, expected) => {
     if (stored !== null) localStorage.setItem('lexiWarden.server', stored);
@@ -188,7 +203,10 @@ describe('stored settings and recorded versions', () => {
   it('never writes the token, and drops one an older version left behind', () => {
     localStorage.setItem('lexiWarden.server', '{"baseUrl":"https://a.test","token":"old"}');
     saveServerConfig(cfg({ token: 'new' }));
-    expect(JSON.parse(localStorage.getItem('lexiWarden.server')!)).toEqual({ baseUrl: 'https://assets.test', channel: 'stable' });
+    expect(JSON.parse(localStorage.getItem('lexiWarden.server')!)).toEqual({
+      baseUrl: 'https://assets.test',
+      channel: 'stable',
+    });
   });
 
   it('keeps a recorded version in memory when storage rejects the write', () => {
@@ -239,10 +257,19 @@ describe('useAssetService', () => {
     return { ...hook, setPending, showToast };
   }
 
-  const five = [item('s1', '1.0'), item('s2', '1.0'), item('b1', '1.0', 'baseline'), item('n1', '1.0', 'norm'), item('k1', '1.0', 'kb')];
+  const five = [
+    item('s1', '1.0'),
+    item('s2', '1.0'),
+    item('b1', '1.0', 'baseline'),
+    item('n1', '1.0', 'norm'),
+    item('k1', '1.0', 'kb'),
+  ];
 
   it('refreshes silently once at creation; never-recorded items count for the toast but not as pending', async () => {
-    serve({ '/v1/assets/manifest': manifest(five, { policy: 'server-authoritative' }), '/v1/client/latest': { latest: '1.12.1' } });
+    serve({
+      '/v1/assets/manifest': manifest(five, { policy: 'server-authoritative' }),
+      '/v1/client/latest': { latest: '1.12.1' },
+    });
     const { result, setPending, showToast } = mount();
     await waitFor(() => expect(result.current.manifest).toHaveLength(5));
     expect(result.current).toMatchObject({
@@ -294,7 +321,10 @@ describe('useAssetService', () => {
   });
 
   it('uses the token from the credential store, and save moves an older stored token there', async () => {
-    localStorage.setItem('lexiWarden.server', JSON.stringify({ baseUrl: 'https://a.test', channel: 'beta', token: 'old' }));
+    localStorage.setItem(
+      'lexiWarden.server',
+      JSON.stringify({ baseUrl: 'https://a.test', channel: 'beta', token: 'old' }),
+    );
     const calls = host('');
     const fetchMock = serve({ '/v1/assets/manifest': manifest([]) });
     const { result } = mount();
@@ -318,7 +348,9 @@ describe('useAssetService', () => {
     const fetchMock = serve({ '/v1/assets/manifest': manifest([]) });
     const { result } = mount();
     await waitFor(() => expect(result.current.cfg.token).toBe('fresh'));
-    expect((fetchMock.mock.calls[0] as unknown as [string, RequestInit])[1].headers).toMatchObject({ Authorization: 'Bearer fresh' });
+    expect((fetchMock.mock.calls[0] as unknown as [string, RequestInit])[1].headers).toMatchObject({
+      Authorization: 'Bearer fresh',
+    });
   });
 
   it('says so when the token can only live in memory', async () => {
@@ -340,8 +372,15 @@ describe('useAssetService', () => {
 
     fetchMock.mockImplementation(async () => jsonResponse(200, { mode: 'llm', model: 'm1' }));
     await act(() => result.current.test());
-    expect(result.current.conn).toMatchObject({ ok: true, ms: expect.any(Number), msg: expect.stringMatching(/^连接正常 · \d+ ms · 模型引擎 m1$/) });
+    expect(result.current.conn).toMatchObject({
+      ok: true,
+      ms: expect.any(Number),
+      msg: expect.stringMatching(/^连接正常 · \d+ ms · 模型引擎 m1$/),
+    });
     expect(showToast).toHaveBeenLastCalledWith('连接成功，配置已保存');
-    expect(JSON.parse(localStorage.getItem('lexiWarden.server')!)).toEqual({ baseUrl: 'https://b.test/', channel: 'stable' });
+    expect(JSON.parse(localStorage.getItem('lexiWarden.server')!)).toEqual({
+      baseUrl: 'https://b.test/',
+      channel: 'stable',
+    });
   });
 });

@@ -150,7 +150,9 @@ export function loadInstalledVersions(): InstalledVersions {
   try {
     const stored: unknown = JSON.parse(localStorage.getItem(INSTALLED_KEY) ?? 'null');
     if (!isRecord(stored)) return {};
-    return Object.fromEntries(Object.entries(stored).filter((entry): entry is [string, string] => typeof entry[1] === 'string'));
+    return Object.fromEntries(
+      Object.entries(stored).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+    );
   } catch {
     return {};
   }
@@ -249,7 +251,10 @@ export async function checkHealth(config: AssetServiceConfig): Promise<HealthRes
   const controller = new AbortController();
   const timer = setTimeout(() => controller.abort(new Error(healthTimeoutMessage)), HEALTH_LIMIT_MS);
   try {
-    const res = await fetch(assetUrl(config, '/v1/health'), { headers: assetHeaders(config), signal: controller.signal });
+    const res = await fetch(assetUrl(config, '/v1/health'), {
+      headers: assetHeaders(config),
+      signal: controller.signal,
+    });
     clearTimeout(timer);
     if (!res.ok) return { ok: false, ms: elapsed(), error: `HTTP ${res.status}` };
     const body: unknown = JSON.parse(await res.text());

@@ -49,7 +49,11 @@ describe('the access token in the credential store', () => {
 
   it('reports a failing credential store with its reason, never rejecting', async () => {
     host(refuse('Secret Service 不可用'));
-    expect((await readAssetToken()).note).toBe('无法读取系统凭据库（Secret Service 不可用），访问令牌只保存在本次运行的内存中。');
-    expect(await writeAssetToken('s3cret')).toBe('未能写入系统凭据库（Secret Service 不可用），访问令牌只保存在本次运行的内存中。');
+    expect((await readAssetToken()).note).toBe(
+      '无法读取系统凭据库（Secret Service 不可用），访问令牌只保存在本次运行的内存中。',
+    );
+    expect(await writeAssetToken('s3cret')).toBe(
+      '未能写入系统凭据库（Secret Service 不可用），访问令牌只保存在本次运行的内存中。',
+    );
   });
 });

@@ -7,10 +7,7 @@ const expectedId = (raw: string) => createHash('sha256').update(`lexiwarden:${ra
 
 describe('reportFileName', () => {
   it.each([
-    [
-      `attachment; filename="r.pdf"; filename*=UTF-8''%E8%AF%84%E5%AE%A1%E6%8A%A5%E5%91%8A.pdf`,
-      '评审报告.pdf',
-    ],
+    [`attachment; filename="r.pdf"; filename*=UTF-8''%E8%AF%84%E5%AE%A1%E6%8A%A5%E5%91%8A.pdf`, '评审报告.pdf'],
     [`attachment; FILENAME*=utf-8''a%20b.pdf; x=1`, 'a b.pdf'],
     ['attachment; filename="报告 1.pdf"', '报告 1.pdf'],
     [`attachment; filename*=UTF-8''; filename="q.pdf"`, 'q.pdf'],
@@ -59,7 +56,10 @@ describe('toReviewRecord', () => {
   });
 
   it('drops list elements that are not records', () => {
-    const record = toReviewRecord({ result: { issues: [null, 3, { id: 'a' }, ['x']], dimensions: ['d', { name: 'n' }] } }, 'x');
+    const record = toReviewRecord(
+      { result: { issues: [null, 3, { id: 'a' }, ['x']], dimensions: ['d', { name: 'n' }] } },
+      'x',
+    );
     expect(record.issues).toEqual([{ id: 'a' }]);
     expect(record.dimensions).toEqual([{ name: 'n' }]);
   });

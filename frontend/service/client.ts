@@ -77,14 +77,15 @@ function text(value: unknown): string {
 
 /** A list of records; elements that are not records are dropped so that no view trips over them. */
 function records<T>(value: unknown): T[] {
-  return Array.isArray(value) ? (value.filter((v) => v !== null && typeof v === 'object' && !Array.isArray(v)) as T[]) : [];
+  return Array.isArray(value)
+    ? (value.filter((v) => v !== null && typeof v === 'object' && !Array.isArray(v)) as T[])
+    : [];
 }
 
 /** Builds a `ReviewRecord` from the review resource with the coercions the report relies on. */
 export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
   const top = body && typeof body === 'object' ? (body as Record<string, unknown>) : {};
-  const result =
-    top.result && typeof top.result === 'object' ? (top.result as Record<string, unknown>) : {};
+  const result = top.result && typeof top.result === 'object' ? (top.result as Record<string, unknown>) : {};
   const meta = result.meta && typeof result.meta === 'object' ? result.meta : {};
   return {
     id: text(top.id) || askedId,
@@ -196,9 +197,7 @@ export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
   if (res.status === 410) {
     const body = await readErrorBody(res);
     const message =
-      typeof body.message === 'string' && body.message !== ''
-        ? body.message
-        : '服务重启，本次评审已中断，请重新提交';
+      typeof body.message === 'string' && body.message !== '' ? body.message : '服务重启，本次评审已中断，请重新提交';
     throw new ServiceError(message, 'task_interrupted');
   }
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);

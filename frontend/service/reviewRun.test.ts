@@ -115,7 +115,14 @@ describe('the submission body', () => {
         stats: { words: 12000, chapters: 5, references: 31 },
       }),
     );
-    expect(Object.keys(buildReviewRequest(given))).toEqual(['docId', 'title', 'config', 'assets', 'paragraphs', 'stats']);
+    expect(Object.keys(buildReviewRequest(given))).toEqual([
+      'docId',
+      'title',
+      'config',
+      'assets',
+      'paragraphs',
+      'stats',
+    ]);
   });
 
   it.each([
@@ -200,7 +207,12 @@ describe('waitForReview', () => {
       ends: /^服务重启/,
       polls: 11,
     },
-    { name: 'a task the service no longer knows', steps: [running(5), notFound(), done()], ends: /^任务已失效/, polls: 2 },
+    {
+      name: 'a task the service no longer knows',
+      steps: [running(5), notFound(), done()],
+      ends: /^任务已失效/,
+      polls: 2,
+    },
     {
       name: 'still running 5 minutes after the start',
       steps: [running(5)],
@@ -313,7 +325,11 @@ describe('runReview', () => {
       polls: [running(30), { status: 'failed', error: { message: '模型调用失败' } }],
       toast: '模型调用失败｜本次未生成报告，请稍后重新上传',
     },
-    { name: 'canceled without one', polls: [{ status: 'canceled' }], toast: '评审失败｜本次未生成报告，请稍后重新上传' },
+    {
+      name: 'canceled without one',
+      polls: [{ status: 'canceled' }],
+      toast: '评审失败｜本次未生成报告，请稍后重新上传',
+    },
     {
       name: 'done without a result',
       polls: [{ status: 'done', progress: 100 }],
@@ -352,11 +368,15 @@ describe('runReview', () => {
   });
 
   it('lets overlapping runs touch only their own task', async () => {
-    vi.mocked(submitReview)
-      .mockResolvedValueOnce({ id: 'A', etaMs: 0 })
-      .mockResolvedValueOnce({ id: 'B', etaMs: 0 });
+    vi.mocked(submitReview).mockResolvedValueOnce({ id: 'A', etaMs: 0 }).mockResolvedValueOnce({ id: 'B', etaMs: 0 });
     // Each poll takes 100 ms: A ends on its fifth answer, B on its tenth.
-    scriptPolls({ A: [running(10), running(20), running(30), running(40), done(70, 3)], B: [running(1), ...Array(8).fill(running(2)), done(90, 1)] }, 100);
+    scriptPolls(
+      {
+        A: [running(10), running(20), running(30), running(40), done(70, 3)],
+        B: [running(1), ...Array(8).fill(running(2)), done(90, 1)],
+      },
+      100,
+    );
     const r = recorder();
     const a = runReview(input({ fileName: 'A 稿' }), r.root);
     await vi.advanceTimersByTimeAsync(500);

@@ -137,8 +137,7 @@ export function AppShell() {
     showToast(`正在评审：${task.phase}${task.pct !== 0 ? ` · ${task.pct}%` : ''}`);
   }, [task, showToast]);
 
-  const onTaskButton = () =>
-    showToast(task ? `正在评审：${task.title}（${task.pct}%）` : '暂无进行中的任务');
+  const onTaskButton = () => showToast(task ? `正在评审：${task.title}（${task.pct}%）` : '暂无进行中的任务');
 
   const showBanner = !bannerDismissed && isNewerRelease(assets.client);
 
@@ -173,7 +172,12 @@ export function AppShell() {
         return <HistoryPage onToast={showToast} onOpen={openReport} />;
       case 'report':
         return archiveId ? (
-          <ReportPage archiveId={archiveId} onBack={() => navigate('history')} onAgain={reviewAgain} onToast={showToast} />
+          <ReportPage
+            archiveId={archiveId}
+            onBack={() => navigate('history')}
+            onAgain={reviewAgain}
+            onToast={showToast}
+          />
         ) : (
           <div className="page">
             <div className="empty">
@@ -272,7 +276,9 @@ export function AppShell() {
           </div>
         </header>
         <main className="content">
-          {showBanner && assets.client && <UpdateBanner client={assets.client} onLater={() => setBannerDismissed(true)} />}
+          {showBanner && assets.client && (
+            <UpdateBanner client={assets.client} onLater={() => setBannerDismissed(true)} />
+          )}
           <div className="page-anim" key={view === 'report' ? `${view}-${archiveId}` : view}>
             {renderView()}
           </div>

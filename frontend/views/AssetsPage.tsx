@@ -40,7 +40,14 @@ export function AssetsPage({ assets, onToast }: AssetsPageProps) {
       {isNewerRelease(client) && (
         <div
           className="card card-pad"
-          style={{ background: 'var(--brand-s)', borderColor: 'var(--brand-s2)', marginBottom: 16, display: 'flex', alignItems: 'center', gap: 12 }}
+          style={{
+            background: 'var(--brand-s)',
+            borderColor: 'var(--brand-s2)',
+            marginBottom: 16,
+            display: 'flex',
+            alignItems: 'center',
+            gap: 12,
+          }}
         >
           <div style={{ flex: 1, minWidth: 0 }}>
             <b>客户端有新版 v{client.latest}</b>
@@ -179,9 +186,7 @@ function SettingsPanel({ assets }: { assets: AssetServiceState }) {
         <button className="btn btn-primary btn-sm" onClick={() => void assets.save()}>
           保存并同步
         </button>
-        {conn && (
-          <span style={{ fontSize: 12, color: conn.ok ? 'var(--up)' : 'var(--down)' }}>{conn.msg}</span>
-        )}
+        {conn && <span style={{ fontSize: 12, color: conn.ok ? 'var(--up)' : 'var(--down)' }}>{conn.msg}</span>}
       </div>
       {assets.tokenNote !== '' && (
         <div style={{ fontSize: 12, color: 'var(--ink3)', marginTop: 8 }}>{assets.tokenNote}</div>
@@ -226,7 +231,10 @@ function AssetCard({ item, index, assets, onToast }: AssetCardProps) {
               {recorded !== '' ? '同步' : '知道了'}
             </button>
           ) : (
-            <button className="btn btn-sm" onClick={() => onToast(`${item.name} v${item.version} · 服务端判准，本机不落文件`)}>
+            <button
+              className="btn btn-sm"
+              onClick={() => onToast(`${item.name} v${item.version} · 服务端判准，本机不落文件`)}
+            >
               详情
             </button>
           )}

@@ -11,7 +11,12 @@ const LIST_LIMIT = 80;
 const TABLE_MIN_WIDTH = 940;
 
 const small: CSSProperties = { fontSize: 12, color: 'var(--ink3)' };
-const ellipsis: CSSProperties = { display: 'block', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' };
+const ellipsis: CSSProperties = {
+  display: 'block',
+  overflow: 'hidden',
+  textOverflow: 'ellipsis',
+  whiteSpace: 'nowrap',
+};
 // The time column comes first, so it gives up the stretching the style sheet grants a first cell.
 const fixed = (width: number): CSSProperties => ({ width, minWidth: width, maxWidth: 'none', whiteSpace: 'nowrap' });
 const stretch: CSSProperties = { width: '100%', maxWidth: 0 };
@@ -48,7 +53,10 @@ export function HistoryPage({ onToast, onOpen }: HistoryPageProps) {
       <LoadError message={error} />
 
       {error === '' && !loading && items.length === 0 && (
-        <div className="empty" style={{ background: 'var(--panel)', border: '1px solid var(--line)', borderRadius: 12 }}>
+        <div
+          className="empty"
+          style={{ background: 'var(--panel)', border: '1px solid var(--line)', borderRadius: 12 }}
+        >
           <div className="e-ic">▤</div>
           <b>还没有评审记录</b>
           <p>完成一次评审后，报告会自动归档到这里。</p>
@@ -81,7 +89,9 @@ export function HistoryPage({ onToast, onOpen }: HistoryPageProps) {
                       onClick={() => onOpen(item.id)}
                       style={{ borderTop: '1px solid var(--line2)', fontSize: 13, cursor: 'pointer' }}
                     >
-                      <td style={{ ...col(0), fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>{formatDateTime(item.createdAt)}</td>
+                      <td style={{ ...col(0), fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>
+                        {formatDateTime(item.createdAt)}
+                      </td>
                       <td style={col(1)}>
                         <b style={{ ...ellipsis, fontWeight: 600 }} title={item.title ? String(item.title) : UNTITLED}>
                           {item.title ? String(item.title) : UNTITLED}

@@ -54,7 +54,9 @@ export function IntroPage({ onBack, assets }: IntroPageProps) {
                   key={`${item.id}-${index}`}
                   style={{ display: 'flex', alignItems: 'center', gap: 10, fontSize: 12.5, padding: '3px 0' }}
                 >
-                  <span style={{ flex: 1, minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>
+                  <span
+                    style={{ flex: 1, minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
+                  >
                     {item.name || item.id}
                   </span>
                   <span style={{ fontFamily: 'var(--font-mono)', color: 'var(--ink3)' }}>v{item.version}</span>

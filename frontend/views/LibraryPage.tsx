@@ -62,7 +62,11 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
           <input placeholder="搜索稿件标题" value={search} onChange={(e) => setSearch(e.target.value)} />
         </label>
         {CHIPS.map((c) => (
-          <button key={c.filter} className={`chip${filter === c.filter ? ' on' : ''}`} onClick={() => setFilter(c.filter)}>
+          <button
+            key={c.filter}
+            className={`chip${filter === c.filter ? ' on' : ''}`}
+            onClick={() => setFilter(c.filter)}
+          >
             {c.text}
             {counts[c.filter]}
           </button>
@@ -107,7 +111,11 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
             {!loading && shown.length === 0 && (
               <tr>
                 {/* Table cells take the card's cell padding; the empty row keeps the empty state's own. */}
-                <td colSpan={5} className="empty" style={{ padding: '40px 16px', textAlign: 'center', maxWidth: 'none', fontSize: 12.5 }}>
+                <td
+                  colSpan={5}
+                  className="empty"
+                  style={{ padding: '40px 16px', textAlign: 'center', maxWidth: 'none', fontSize: 12.5 }}
+                >
                   {groups.length === 0 ? '还没有稿件。上传第一篇论文开始评审。' : '当前筛选下没有稿件。'}
                 </td>
               </tr>
@@ -125,7 +133,10 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
                 <button style={link} onClick={() => onOpenArchive(groups[0].last.id)}>
                   看最近一次
                 </button>
-                <button style={link} onClick={() => onToast('按稿件聚合便于看「同一篇改了几轮」；逐次明细在评审记录页')}>
+                <button
+                  style={link}
+                  onClick={() => onToast('按稿件聚合便于看「同一篇改了几轮」；逐次明细在评审记录页')}
+                >
                   为什么按稿聚合？
                 </button>
               </>

@@ -40,7 +40,14 @@ const catalog = {
 const openResult: NormsCheckResult = {
   summary: { total: 3, rules: 9, passed: 6, p0: 1, p1: 2, p2: 0 },
   findings: [
-    { ruleId: 'a', severity: 'P0', title: '未找到参考文献部分', location: {}, basis: 'GB/T 7714-2015', advice: '补上参考文献。' },
+    {
+      ruleId: 'a',
+      severity: 'P0',
+      title: '未找到参考文献部分',
+      location: {},
+      basis: 'GB/T 7714-2015',
+      advice: '补上参考文献。',
+    },
     {
       ruleId: 'b',
       severity: 'P1',
@@ -50,7 +57,14 @@ const openResult: NormsCheckResult = {
       evidence: '框架（见第二章。',
       advice: '补齐括号。',
     },
-    { ruleId: 'c', severity: 'P1', title: '半角标点', location: { paragraph: 0 }, basis: 'GB/T 15834-2011', advice: '改全角。' },
+    {
+      ruleId: 'c',
+      severity: 'P1',
+      title: '半角标点',
+      location: { paragraph: 0 },
+      basis: 'GB/T 15834-2011',
+      advice: '改全角。',
+    },
   ],
   elapsedMs: 12,
   ruleSetVersion: '2025.3',
@@ -261,7 +275,9 @@ describe('reading a manuscript', () => {
 
   it('keeps the later of two overlapping parses', async () => {
     const slow = deferred<ParsedManuscript>();
-    vi.mocked(parseManuscript).mockReturnValueOnce(slow.promise).mockResolvedValueOnce(manuscript({ fileName: 'b.docx' }));
+    vi.mocked(parseManuscript)
+      .mockReturnValueOnce(slow.promise)
+      .mockResolvedValueOnce(manuscript({ fileName: 'b.docx' }));
     renderPage();
     pick(file('a.docx'));
     fireEvent.drop(document.querySelector('.drop-big')!, { dataTransfer: { files: [file('b.docx')] } });
@@ -306,7 +322,10 @@ describe('the norms pre-check', () => {
   });
 
   it('reports a clean manuscript with the rule count and the note on deterministic checks', async () => {
-    vi.mocked(checkNorms).mockResolvedValue({ summary: { total: 0, rules: 12, passed: 12, p0: 0, p1: 0, p2: 0 }, findings: [] });
+    vi.mocked(checkNorms).mockResolvedValue({
+      summary: { total: 0, rules: 12, passed: 12, p0: 0, p1: 0, p2: 0 },
+      findings: [],
+    });
     renderPage();
     await load();
     expect(panel()!.textContent).toContain('12 项规则全部通过');
@@ -426,7 +445,8 @@ describe('the form', () => {
   it('lets every knowledge base and check item be removed, and holds nothing of the note', () => {
     renderPage();
     fireEvent.click(button(/高级设置/));
-    for (const name of ['中文期刊库', '学位论文库', '水平评估', '结构润色', '参考文献审查']) fireEvent.click(button(name));
+    for (const name of ['中文期刊库', '学位论文库', '水平评估', '结构润色', '参考文献审查'])
+      fireEvent.click(button(name));
     expect(row('知识库 / 检测项')).toBe('0 个 / 0 项');
     fireEvent.click(button('自建库'));
     expect(row('知识库 / 检测项')).toBe('1 个 / 0 项');

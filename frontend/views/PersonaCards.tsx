@@ -117,8 +117,12 @@ export function RevisionPathCard({ vm, rec, baselineLabel, baselineId, onToast }
                   borderTop: i === 0 ? 'none' : '1px solid var(--line2)',
                 }}
               >
-                <b style={{ fontVariantNumeric: 'tabular-nums', color: 'var(--ink3)' }}>{String(step.n).padStart(2, '0')}</b>
-                <b style={{ color: step.sev === 'P0' ? 'var(--down, #b42318)' : 'var(--warn, #b45309)', flexShrink: 0 }}>
+                <b style={{ fontVariantNumeric: 'tabular-nums', color: 'var(--ink3)' }}>
+                  {String(step.n).padStart(2, '0')}
+                </b>
+                <b
+                  style={{ color: step.sev === 'P0' ? 'var(--down, #b42318)' : 'var(--warn, #b45309)', flexShrink: 0 }}
+                >
                   {step.sev || '—'}
                 </b>
                 <span style={{ flex: 1, minWidth: 0, overflowWrap: 'anywhere' }}>
@@ -142,7 +146,9 @@ export function RevisionPathCard({ vm, rec, baselineLabel, baselineId, onToast }
         <div style={{ borderTop: '1px solid var(--line2)', marginTop: 12, paddingTop: 10 }}>
           <div style={muted}>层级匹配参考</div>
           <div style={{ marginTop: 4, color: 'var(--ink2)' }}>{advice}</div>
-          <div style={{ ...muted, fontSize: 12, marginTop: 4 }}>仅按本判准的分数线判断层级距离，不代表期刊录用结果。</div>
+          <div style={{ ...muted, fontSize: 12, marginTop: 4 }}>
+            仅按本判准的分数线判断层级距离，不代表期刊录用结果。
+          </div>
         </div>
       )}
     </section>

@@ -58,7 +58,12 @@ function Header({
         </div>
       </div>
       <div style={{ display: 'flex', gap: 8, flexShrink: 0 }}>
-        <button type="button" className="btn btn-sm" title="带上这份稿件的判准，上传改后的版本重新评审" onClick={onAgain}>
+        <button
+          type="button"
+          className="btn btn-sm"
+          title="带上这份稿件的判准，上传改后的版本重新评审"
+          onClick={onAgain}
+        >
           再评一次
         </button>
         <button
@@ -146,7 +151,9 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
           <b>最该先改的三件事</b>
           {vm.top3.map((top, i) => (
             <div key={i} style={{ display: 'flex', alignItems: 'baseline', gap: 12, marginTop: 8 }}>
-              <b style={{ color: 'var(--down)', fontVariantNumeric: 'tabular-nums' }}>{String(i + 1).padStart(2, '0')}</b>
+              <b style={{ color: 'var(--down)', fontVariantNumeric: 'tabular-nums' }}>
+                {String(i + 1).padStart(2, '0')}
+              </b>
               <span style={{ flex: 1, minWidth: 0, overflowWrap: 'anywhere' }}>{textOf(top.title) || '—'}</span>
               <span style={{ ...small, whiteSpace: 'nowrap' }}>{top.chapter}</span>
             </div>

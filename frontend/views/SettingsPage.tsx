@@ -59,7 +59,9 @@ export function SettingsPage(props: SettingsPageProps) {
               {switchRow('检测完成后自动下载报告', '自动下载')}
             </Block>
           )}
-          {section === '通知' && <Block title="通知">{notificationSwitches.map(([label, name]) => switchRow(label, name))}</Block>}
+          {section === '通知' && (
+            <Block title="通知">{notificationSwitches.map(([label, name]) => switchRow(label, name))}</Block>
+          )}
           {section === '外观' && <Appearance {...props} />}
           {section === '隐私与数据' && <Privacy onToast={props.onToast} />}
           {section === '快捷键' && (
@@ -101,7 +103,17 @@ function TextRow({ label, value }: { label: string; value: string }) {
   );
 }
 
-function ButtonRow({ label, text, onClick, danger }: { label: string; text: string; onClick: () => void; danger?: boolean }) {
+function ButtonRow({
+  label,
+  text,
+  onClick,
+  danger,
+}: {
+  label: string;
+  text: string;
+  onClick: () => void;
+  danger?: boolean;
+}) {
   return (
     <div className="set-row">
       <span className="sl">{label}</span>
@@ -125,7 +137,11 @@ function Appearance({ theme, onTheme, density, onDensity }: SettingsPageProps) {
         </div>
         <div className="theme-grid">
           {themePresets.map((row) => (
-            <button key={row.id} className={`theme-card${row.id === theme ? ' on' : ''}`} onClick={() => onTheme(row.id)}>
+            <button
+              key={row.id}
+              className={`theme-card${row.id === theme ? ' on' : ''}`}
+              onClick={() => onTheme(row.id)}
+            >
               <div className="theme-preview">
                 <i style={{ background: row.swatch[0] }} />
                 <i style={{ background: '#fff' }} />

@@ -10,7 +10,13 @@ const map = {
       count: 42,
       branches: ['传播效果', '舆论研究'],
       theories: [
-        { name: '议程设置理论', en: 'Agenda-Setting Theory', core: ['媒介影响议题显著性'], branch: '传播效果', method: '内容分析' },
+        {
+          name: '议程设置理论',
+          en: 'Agenda-Setting Theory',
+          core: ['媒介影响议题显著性'],
+          branch: '传播效果',
+          method: '内容分析',
+        },
         { name: '沉默的螺旋', en: 'Spiral of Silence', core: ['少数者沉默'] },
       ],
     },
@@ -21,7 +27,10 @@ const map = {
 };
 
 function serve(body: unknown) {
-  vi.stubGlobal('fetch', vi.fn(async () => new Response(JSON.stringify(body))));
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async () => new Response(JSON.stringify(body))),
+  );
 }
 
 const header = () => document.querySelector('.page-h p')!.textContent;
@@ -85,7 +94,10 @@ describe('TheoryMapPage', () => {
   });
 
   it('shows the failure in the header', async () => {
-    vi.stubGlobal('fetch', vi.fn(async () => new Response('', { status: 503 })));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => new Response('', { status: 503 })),
+    );
     render(<TheoryMapPage endpoint="https://review.test" />);
     await waitFor(() => expect(header()).toBe('读取失败：HTTP 503'));
   });

@@ -88,7 +88,9 @@ export function TheoryMapPage({ endpoint }: TheoryMapPageProps) {
                     }}
                   >
                     <span style={{ flex: 1, minWidth: 0 }}>{d.id}</span>
-                    <span style={{ ...muted, fontSize: 11.5, fontVariantNumeric: 'tabular-nums' }}>{shown(d.count)}</span>
+                    <span style={{ ...muted, fontSize: 11.5, fontVariantNumeric: 'tabular-nums' }}>
+                      {shown(d.count)}
+                    </span>
                   </button>
                 );
               })}
@@ -144,7 +146,14 @@ function EntryList({ entries, filter, openName, onToggle }: EntryListProps) {
             <button
               aria-expanded={open}
               onClick={() => onToggle(entry.name)}
-              style={{ display: 'flex', alignItems: 'flex-start', gap: 12, width: '100%', padding: '12px 16px', textAlign: 'left' }}
+              style={{
+                display: 'flex',
+                alignItems: 'flex-start',
+                gap: 12,
+                width: '100%',
+                padding: '12px 16px',
+                textAlign: 'left',
+              }}
             >
               <div style={{ flex: 1, minWidth: 0 }}>
                 <div>

@@ -44,7 +44,10 @@ const cardHead: CSSProperties = { display: 'flex', alignItems: 'baseline', gap: 
 
 function Link({ onClick, children }: { onClick: () => void; children: ReactNode }) {
   return (
-    <button onClick={onClick} style={{ marginLeft: 'auto', padding: 0, fontSize: 12.5, color: 'var(--brand)', whiteSpace: 'nowrap' }}>
+    <button
+      onClick={onClick}
+      style={{ marginLeft: 'auto', padding: 0, fontSize: 12.5, color: 'var(--brand)', whiteSpace: 'nowrap' }}
+    >
       {children}
     </button>
   );
@@ -79,7 +82,12 @@ function ManuscriptRow({ group, first, onOpen }: { group: LatestGroup; first: bo
       <span style={ellipsis}>{baselineShortLabel(latest.baselineId)}</span>
       <span style={{ textAlign: 'right', fontVariantNumeric: 'tabular-nums' }}>{wordsCell(latest.words)}</span>
       <span style={{ textAlign: 'right', fontVariantNumeric: 'tabular-nums' }}>{orDash(latest.issueCount)}</span>
-      <span style={{ textAlign: 'right', ...(p0 > 0 ? { fontWeight: 600, color: 'var(--down)' } : { color: 'var(--ink3)' }) }}>
+      <span
+        style={{
+          textAlign: 'right',
+          ...(p0 > 0 ? { fontWeight: 600, color: 'var(--down)' } : { color: 'var(--ink3)' }),
+        }}
+      >
         {p0}
       </span>
       <span style={{ textAlign: 'right', ...tabular }}>{orDash(latest.score)}</span>
@@ -138,7 +146,10 @@ export function WorkbenchPage({
 
       <LoadError message={error} />
 
-      <div className="card card-pad" style={{ background: 'var(--brand-s)', borderColor: 'var(--brand-s2)', marginBottom: 14 }}>
+      <div
+        className="card card-pad"
+        style={{ background: 'var(--brand-s)', borderColor: 'var(--brand-s2)', marginBottom: 14 }}
+      >
         <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: '14px 36px' }}>
           {corpusFigures(stats).map((f) => (
             <div key={f.caption}>
@@ -153,7 +164,9 @@ export function WorkbenchPage({
             判准不是凭经验拟的：每个关注点的覆盖率与共识率，都由上列真实审稿语料统计得出，可回溯到原始意见。
           </div>
         </div>
-        <div style={{ ...small, marginTop: 12, paddingTop: 10, borderTop: '1px solid var(--brand-s2)' }}>{sourceLine(stats)}</div>
+        <div style={{ ...small, marginTop: 12, paddingTop: 10, borderTop: '1px solid var(--brand-s2)' }}>
+          {sourceLine(stats)}
+        </div>
       </div>
 
       <div style={{ display: 'grid', gridTemplateColumns: 'minmax(0, 1fr) 300px', gap: 14, alignItems: 'start' }}>
@@ -254,7 +267,11 @@ export function WorkbenchPage({
               <div style={{ display: 'grid', gridTemplateColumns: 'repeat(auto-fit, minmax(180px, 1fr))', gap: 12 }}>
                 {METHOD_STEPS.map((s) => (
                   <div key={s.n}>
-                    <div style={{ fontSize: 13, fontWeight: 600, color: 'var(--brand)', fontFamily: 'var(--font-mono)' }}>{s.n}</div>
+                    <div
+                      style={{ fontSize: 13, fontWeight: 600, color: 'var(--brand)', fontFamily: 'var(--font-mono)' }}
+                    >
+                      {s.n}
+                    </div>
                     <b style={{ display: 'block', margin: '3px 0 4px', fontSize: 13.5, fontWeight: 600 }}>{s.title}</b>
                     <div style={{ fontSize: 12.5, lineHeight: 1.7, color: 'var(--ink2)' }}>{s.text}</div>
                   </div>
@@ -276,15 +293,34 @@ export function WorkbenchPage({
               <div
                 key={`${row.id}-${k}`}
                 data-row="coverage"
-                style={{ display: 'grid', gridTemplateColumns: '96px minmax(24px, 1fr) 46px', gap: 8, alignItems: 'center', padding: '4px 0', fontSize: 12.5 }}
+                style={{
+                  display: 'grid',
+                  gridTemplateColumns: '96px minmax(24px, 1fr) 46px',
+                  gap: 8,
+                  alignItems: 'center',
+                  padding: '4px 0',
+                  fontSize: 12.5,
+                }}
               >
                 <span style={ellipsis} title={row.id}>
                   {row.label}
                 </span>
-                <span style={{ height: 5, minWidth: 24, borderRadius: 3, background: 'var(--line2)', overflow: 'hidden' }}>
-                  <i style={{ display: 'block', width: `${row.width}%`, height: '100%', borderRadius: 3, background: 'var(--brand)' }} />
+                <span
+                  style={{ height: 5, minWidth: 24, borderRadius: 3, background: 'var(--line2)', overflow: 'hidden' }}
+                >
+                  <i
+                    style={{
+                      display: 'block',
+                      width: `${row.width}%`,
+                      height: '100%',
+                      borderRadius: 3,
+                      background: 'var(--brand)',
+                    }}
+                  />
                 </span>
-                <span style={{ textAlign: 'right', fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>{formatCount(row.papers)}</span>
+                <span style={{ textAlign: 'right', fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>
+                  {formatCount(row.papers)}
+                </span>
               </div>
             ))}
             {bars.rest && (

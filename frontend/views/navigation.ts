@@ -1,15 +1,7 @@
 /** Views, navigation table, view titles and palette commands of the root. */
 
 export type ViewId =
-  | 'workbench'
-  | 'new'
-  | 'library'
-  | 'history'
-  | 'theory'
-  | 'assets'
-  | 'report'
-  | 'settings'
-  | 'intro';
+  'workbench' | 'new' | 'library' | 'history' | 'theory' | 'assets' | 'report' | 'settings' | 'intro';
 
 export interface NavItem {
   id: ViewId;

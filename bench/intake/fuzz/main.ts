@@ -25,8 +25,81 @@ const concat = (...parts: Uint8Array[]) => {
   return out;
 };
 
-const PDF_TOKENS = ['obj', 'endobj', 'stream', 'endstream', '<<', '>>', '[', ']', '(', ')', '/Length 99999999', '/Filter /FlateDecode', 'xref', 'trailer', 'startxref', '%%EOF', 'R', '0 0 R', '-1', '1e308', 'BT', 'ET', 'Tj', 'TJ', 'Tf', 'Td', 'Tm', 'Do', '/Type /Page', '/Kids [', '/Count 1000000'];
-const XML_TOKENS = ['<w:p>', '</w:p>', '<w:p/>', '<w:r>', '</w:r>', '<w:t>', '</w:t>', '<w:tr>', '</w:tr>', '<w:tc>', '</w:tc>', '<w:tbl>', '<w:pPr><w:pStyle w:val="Heading1"/></w:pPr>', '<w:pPr><w:outlineLvl w:val="0"/></w:pPr>', '<w:pStyle w:val="标题 2"/>', '<w:outlineLvl w:val="-7"/>', '<w:drawing/>', '<w:br/>', '第三章 研究设计', '一、', '2.1 ', '参考文献', 'References', '[12] ', '&amp;', '&#0;', '&#xFFFF;', '&unknown;', ']]>', '<![CDATA[', '<!--', '-->', '<?xml version="1.0"?>', '<!DOCTYPE x [<!ENTITY a "aaaaaaaaaa">]>', '"', "'", '\u0000', '\uFEFF', '\u3000', '研究'];
+const PDF_TOKENS = [
+  'obj',
+  'endobj',
+  'stream',
+  'endstream',
+  '<<',
+  '>>',
+  '[',
+  ']',
+  '(',
+  ')',
+  '/Length 99999999',
+  '/Filter /FlateDecode',
+  'xref',
+  'trailer',
+  'startxref',
+  '%%EOF',
+  'R',
+  '0 0 R',
+  '-1',
+  '1e308',
+  'BT',
+  'ET',
+  'Tj',
+  'TJ',
+  'Tf',
+  'Td',
+  'Tm',
+  'Do',
+  '/Type /Page',
+  '/Kids [',
+  '/Count 1000000',
+];
+const XML_TOKENS = [
+  '<w:p>',
+  '</w:p>',
+  '<w:p/>',
+  '<w:r>',
+  '</w:r>',
+  '<w:t>',
+  '</w:t>',
+  '<w:tr>',
+  '</w:tr>',
+  '<w:tc>',
+  '</w:tc>',
+  '<w:tbl>',
+  '<w:pPr><w:pStyle w:val="Heading1"/></w:pPr>',
+  '<w:pPr><w:outlineLvl w:val="0"/></w:pPr>',
+  '<w:pStyle w:val="标题 2"/>',
+  '<w:outlineLvl w:val="-7"/>',
+  '<w:drawing/>',
+  '<w:br/>',
+  '第三章 研究设计',
+  '一、',
+  '2.1 ',
+  '参考文献',
+  'References',
+  '[12] ',
+  '&amp;',
+  '&#0;',
+  '&#xFFFF;',
+  '&unknown;',
+  ']]>',
+  '<![CDATA[',
+  '<!--',
+  '-->',
+  '<?xml version="1.0"?>',
+  '<!DOCTYPE x [<!ENTITY a "aaaaaaaaaa">]>',
+  '"',
+  "'",
+  '\u0000',
+  '\uFEFF',
+  '\u3000',
+  '研究',
+];
 
 function mutateBytes(source: Uint8Array, random: () => number, tokens: string[]): Uint8Array {
   let b = source.slice();
@@ -50,7 +123,11 @@ function mutateBytes(source: Uint8Array, random: () => number, tokens: string[])
         if (random() < 0.3) b = b.slice(0, pos);
         break;
       case 5:
-        b = concat(b.subarray(0, pos), Uint8Array.from({ length: 1 + Math.floor(random() * 16) }, () => Math.floor(random() * 256)), b.subarray(pos));
+        b = concat(
+          b.subarray(0, pos),
+          Uint8Array.from({ length: 1 + Math.floor(random() * 16) }, () => Math.floor(random() * 256)),
+          b.subarray(pos),
+        );
         break;
       default: {
         const token = new TextEncoder().encode(` ${tokens[Math.floor(random() * tokens.length)]} `);
@@ -104,7 +181,11 @@ function mutateText(source: string, random: () => number): string {
         // Repeat or drop one whole paragraph.
         const start = s.indexOf('<w:p', pos);
         const end = start < 0 ? -1 : s.indexOf('</w:p>', start);
-        if (end > 0) s = s.slice(0, start) + (random() < 0.5 ? s.slice(start, end + 6).repeat(2 + Math.floor(random() * 50)) : '') + s.slice(end + 6);
+        if (end > 0)
+          s =
+            s.slice(0, start) +
+            (random() < 0.5 ? s.slice(start, end + 6).repeat(2 + Math.floor(random() * 50)) : '') +
+            s.slice(end + 6);
         break;
       }
       default:
@@ -130,7 +211,9 @@ async function docxMutant(source: Uint8Array, random: () => number): Promise<Uin
 }
 
 function checkResult(result: ParsedManuscript): string | null {
-  const broken = result.paragraphs.findIndex((p, i) => p.i !== i || !p.text || p.chapter.length > 40 || Object.keys(p).join() !== 'i,chapter,text');
+  const broken = result.paragraphs.findIndex(
+    (p, i) => p.i !== i || !p.text || p.chapter.length > 40 || Object.keys(p).join() !== 'i,chapter,text',
+  );
   if (broken >= 0) return `paragraph ${broken} malformed`;
   if (result.title.length > 80) return 'title longer than 80';
   for (const n of [result.words, result.chapterCount, result.sectionCount, result.refCount]) {
@@ -154,15 +237,32 @@ async function runCase(seedIndex: number, caseSeed: number, mutate: boolean): Pr
   const seed = seeds[seedIndex];
   const random = seededRandom(caseSeed);
   const isDocx = seed.name.endsWith('.docx');
-  const bytes = !mutate ? seed.bytes : isDocx ? await docxMutant(seed.bytes, random) : mutateBytes(seed.bytes, random, PDF_TOKENS);
+  const bytes = !mutate
+    ? seed.bytes
+    : isDocx
+      ? await docxMutant(seed.bytes, random)
+      : mutateBytes(seed.bytes, random, PDF_TOKENS);
   const started = performance.now();
   try {
     const result = await parseManuscript(new File([bytes as Uint8Array<ArrayBuffer>], seed.name));
     const bad = checkResult(result);
-    return { seed: seed.name, kind: bad ? 'bad-result' : 'result', message: bad ?? undefined, bytes: bytes.length, ms: performance.now() - started };
+    return {
+      seed: seed.name,
+      kind: bad ? 'bad-result' : 'result',
+      message: bad ?? undefined,
+      bytes: bytes.length,
+      ms: performance.now() - started,
+    };
   } catch (error) {
     const e = error as { name?: string; message?: string };
-    return { seed: seed.name, kind: 'error', name: String(e?.name), message: String(e?.message), bytes: bytes.length, ms: performance.now() - started };
+    return {
+      seed: seed.name,
+      kind: 'error',
+      name: String(e?.name),
+      message: String(e?.message),
+      bytes: bytes.length,
+      ms: performance.now() - started,
+    };
   }
 }
 

@@ -16,7 +16,8 @@ async function load(url: string, name: string): Promise<void> {
 async function docxFloor(file: File, decode: 'jszip' | 'textdecoder'): Promise<void> {
   const zip = await JSZip.loadAsync(await file.arrayBuffer());
   const entry = zip.file('word/document.xml')!;
-  const xml = decode === 'jszip' ? await entry.async('string') : new TextDecoder().decode(await entry.async('uint8array'));
+  const xml =
+    decode === 'jszip' ? await entry.async('string') : new TextDecoder().decode(await entry.async('uint8array'));
   new DOMParser().parseFromString(xml, 'application/xml');
 }
 

@@ -2,7 +2,10 @@
 export function LoadError({ message }: { message: string }) {
   if (message === '') return null;
   return (
-    <div className="card card-pad" style={{ borderColor: 'var(--down)', color: 'var(--down)', marginBottom: 14, fontSize: 13 }}>
+    <div
+      className="card card-pad"
+      style={{ borderColor: 'var(--down)', color: 'var(--down)', marginBottom: 14, fontSize: 13 }}
+    >
       读取失败：{message}
     </div>
   );

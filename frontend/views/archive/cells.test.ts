@@ -6,7 +6,11 @@ type Row = Partial<ReviewSummary>;
 
 describe('history cells', () => {
   it.each<[string, Row, string]>([
-    ['id before the first "-" with its version', { skillId: 'journalism-core-v2', skillVersion: '1.0.0' }, 'journalism v1.0.0'],
+    [
+      'id before the first "-" with its version',
+      { skillId: 'journalism-core-v2', skillVersion: '1.0.0' },
+      'journalism v1.0.0',
+    ],
     ['an id without "-" shows whole', { skillId: 'journalism', skillVersion: '2.1' }, 'journalism v2.1'],
     ['no version', { skillId: 'journalism' }, 'journalism'],
     ['no skill', {}, '—'],

@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import type { ReviewSummary } from '../../service/types';
-import { chipCounts, finishedReviews, groupManuscripts, manuscriptKey, shownGroups, type LibraryFilter } from './manuscripts';
+import {
+  chipCounts,
+  finishedReviews,
+  groupManuscripts,
+  manuscriptKey,
+  shownGroups,
+  type LibraryFilter,
+} from './manuscripts';
 
 let seq = 0;
 function review(fields: Partial<ReviewSummary> & Record<string, unknown>): ReviewSummary {
@@ -101,7 +108,9 @@ describe('filters and chips', () => {
 
 describe('finishedReviews', () => {
   it('keeps only reviews whose status is done, in order', () => {
-    const items = ['done', 'queued', 'failed', 'done', 'canceled', 'running'].map((status, k) => review({ id: `s${k}`, status }));
+    const items = ['done', 'queued', 'failed', 'done', 'canceled', 'running'].map((status, k) =>
+      review({ id: `s${k}`, status }),
+    );
     expect(finishedReviews(items).map((r) => r.id)).toEqual(['s0', 's3']);
   });
 });

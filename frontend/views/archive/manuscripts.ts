@@ -66,7 +66,11 @@ function passesFilter(group: ManuscriptGroup, filter: LibraryFilter): boolean {
 }
 
 /** The groups the library shows; the search text is matched exactly as typed. */
-export function shownGroups(groups: readonly ManuscriptGroup[], filter: LibraryFilter, search: string): ManuscriptGroup[] {
+export function shownGroups(
+  groups: readonly ManuscriptGroup[],
+  filter: LibraryFilter,
+  search: string,
+): ManuscriptGroup[] {
   return groups.filter((g) => passesFilter(g, filter) && (search === '' || g.title.includes(search)));
 }
 

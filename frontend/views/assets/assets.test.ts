@@ -7,7 +7,13 @@ const item = (kind: string, id: string): AssetItem => ({ kind, id, name: id, ver
 
 describe('groupByKind', () => {
   it('lists the four kinds in their fixed order, leaves out empty and unknown kinds', () => {
-    const groups = groupByKind([item('kb', 'k'), item('tool', 't'), item('skill', 's1'), item('kb', 'k2'), item('skill', 's2')]);
+    const groups = groupByKind([
+      item('kb', 'k'),
+      item('tool', 't'),
+      item('skill', 's1'),
+      item('kb', 'k2'),
+      item('skill', 's2'),
+    ]);
     expect(groups.map((g) => [g.kind, g.items.map((i) => i.id)])).toEqual([
       ['skill', ['s1', 's2']],
       ['kb', ['k', 'k2']],

@@ -18,7 +18,12 @@ export interface SummaryCardProps {
 function startState(doc: ParsedManuscript | null, parsing: boolean) {
   if (parsing) return { label: '解析中…', tooltip: '正在解析文件', enabled: false, note: '正在解析文件，稍候…' };
   if (doc) {
-    return { label: '开始评审', tooltip: undefined, enabled: true, note: '开始后可回到工作台继续做别的事，完成后会通知你。' };
+    return {
+      label: '开始评审',
+      tooltip: undefined,
+      enabled: true,
+      note: '开始后可回到工作台继续做别的事，完成后会通知你。',
+    };
   }
   return {
     label: '开始评审',

@@ -39,13 +39,51 @@ export interface ReviewTemplate {
 }
 
 export const reviewTemplates: readonly ReviewTemplate[] = [
-  { key: 'bachelor', name: '本科毕业论文', desc: '合格线 · 规范优先', disc: '新闻传播学', target: '本科', type: '实证研究 · 问卷' },
-  { key: 'thesis', name: '学位论文', desc: '硕士 / 博士 · 全量检测', disc: '新闻传播学', target: '硕士', type: '实证研究 · 问卷' },
-  { key: 'journal', name: '期刊投稿', desc: 'CSSCI / 北大核心', disc: '新闻传播学', target: 'CSSCI', type: '实证研究 · 问卷' },
-  { key: 'revision', name: '返修复审', desc: '只跑未通过项', disc: '新闻传播学', target: 'CSSCI', type: '实证研究 · 问卷' },
+  {
+    key: 'bachelor',
+    name: '本科毕业论文',
+    desc: '合格线 · 规范优先',
+    disc: '新闻传播学',
+    target: '本科',
+    type: '实证研究 · 问卷',
+  },
+  {
+    key: 'thesis',
+    name: '学位论文',
+    desc: '硕士 / 博士 · 全量检测',
+    disc: '新闻传播学',
+    target: '硕士',
+    type: '实证研究 · 问卷',
+  },
+  {
+    key: 'journal',
+    name: '期刊投稿',
+    desc: 'CSSCI / 北大核心',
+    disc: '新闻传播学',
+    target: 'CSSCI',
+    type: '实证研究 · 问卷',
+  },
+  {
+    key: 'revision',
+    name: '返修复审',
+    desc: '只跑未通过项',
+    disc: '新闻传播学',
+    target: 'CSSCI',
+    type: '实证研究 · 问卷',
+  },
 ];
 
-export const disciplinesZh = ['新闻传播学', '社会学', '教育学', '中国语言文学', '经济学', '管理学', '历史学', '哲学', '心理学'];
+export const disciplinesZh = [
+  '新闻传播学',
+  '社会学',
+  '教育学',
+  '中国语言文学',
+  '经济学',
+  '管理学',
+  '历史学',
+  '哲学',
+  '心理学',
+];
 export const disciplinesEn = ['心理学', '社会学', '经济学', '生命科学', '医学', '物理学', '数学', '计算机', '哲学'];
 export const targetLevelsZh = ['本科', '硕士', '博士', 'CSSCI', '北大核心', '普刊'];
 export const targetLevelsEn = ['本科', '硕士', '博士', 'SSCI', 'SCI', '顶会'];

@@ -19,7 +19,9 @@ function DimensionCard({ vm }: { vm: ReportViewModel }) {
     <SectionCard title="维度得分" hint={hint}>
       {vm.dims.map((dim, i) => (
         <div key={i} style={row}>
-          <span style={{ width: 96, flexShrink: 0, color: 'var(--ink2)', overflowWrap: 'anywhere' }}>{dim.name || '—'}</span>
+          <span style={{ width: 96, flexShrink: 0, color: 'var(--ink2)', overflowWrap: 'anywhere' }}>
+            {dim.name || '—'}
+          </span>
           <Bar percent={(dim.score / 20) * 100} color="var(--brand)" />
           <b style={{ color: dim.low ? 'var(--down)' : 'var(--ink)', minWidth: 28, textAlign: 'right' }}>{dim.score}</b>
           <span style={{ ...small, minWidth: 34, textAlign: 'right' }}>{wholePercent(dim.weight)}%</span>
@@ -37,7 +39,11 @@ function ConcernCard({ vm }: { vm: ReportViewModel }) {
       {shown.map((hit, i) => (
         <div
           key={hit.name}
-          style={{ ...row, justifyContent: 'space-between', borderBottom: i < shown.length - 1 ? '1px solid var(--line2)' : 'none' }}
+          style={{
+            ...row,
+            justifyContent: 'space-between',
+            borderBottom: i < shown.length - 1 ? '1px solid var(--line2)' : 'none',
+          }}
         >
           <span style={{ ...oneLine, color: 'var(--ink2)' }} title={hit.name}>
             {hit.name}
@@ -132,7 +138,9 @@ function ChapterCard({ vm }: { vm: ReportViewModel }) {
 
 export function AnalysisCards({ vm }: { vm: ReportViewModel }) {
   return (
-    <div style={{ display: 'grid', gridTemplateColumns: 'repeat(auto-fit, minmax(430px, 1fr))', gap: 12, marginTop: 12 }}>
+    <div
+      style={{ display: 'grid', gridTemplateColumns: 'repeat(auto-fit, minmax(430px, 1fr))', gap: 12, marginTop: 12 }}
+    >
       <DimensionCard vm={vm} />
       <ConcernCard vm={vm} />
       <DistributionCard vm={vm} />

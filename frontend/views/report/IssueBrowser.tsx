@@ -31,7 +31,8 @@ function hasValue(value: unknown): boolean {
 function rowLocation(issue: ReviewIssue): string {
   const location = locationOf(issue);
   const chapter = textOf(location.chapter);
-  const place = chapter !== '' ? chapter : hasValue(location.paragraph) ? `第 ${textOf(location.paragraph)} 段` : '未定位';
+  const place =
+    chapter !== '' ? chapter : hasValue(location.paragraph) ? `第 ${textOf(location.paragraph)} 段` : '未定位';
   const concern = textOf(issue.concern);
   return concern !== '' ? `${place} · ${concern}` : place;
 }
@@ -40,7 +41,11 @@ function rowLocation(issue: ReviewIssue): string {
 function anchorLabel(issue: ReviewIssue): string {
   const location = locationOf(issue);
   const chapter = textOf(location.chapter);
-  const paragraph = hasValue(location.paragraph) ? ` 第 ${textOf(location.paragraph)} 段` : chapter === '' ? '未定位' : '';
+  const paragraph = hasValue(location.paragraph)
+    ? ` 第 ${textOf(location.paragraph)} 段`
+    : chapter === ''
+      ? '未定位'
+      : '';
   return `原文锚点 · ${chapter}${paragraph}`;
 }
 
@@ -134,7 +139,13 @@ function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
   const rewrite = textOf(suggestion.rewrite);
   const acceptance = textOf(suggestion.acceptance);
   const severity = textOf(issue.severity);
-  const box: CSSProperties = { ...muted, borderRadius: 'var(--r-s)', padding: '8px 10px', whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' };
+  const box: CSSProperties = {
+    ...muted,
+    borderRadius: 'var(--r-s)',
+    padding: '8px 10px',
+    whiteSpace: 'pre-wrap',
+    overflowWrap: 'anywhere',
+  };
   const caption: CSSProperties = { ...small, display: 'block', fontWeight: 700 };
   return (
     <>
@@ -163,7 +174,15 @@ function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
         <CorpusEvidence issue={issue} />
       </FieldBlock>
       <FieldBlock label={anchorLabel(issue)}>
-        <div style={{ ...muted, borderLeft: '2px solid var(--line)', paddingLeft: 10, whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>
+        <div
+          style={{
+            ...muted,
+            borderLeft: '2px solid var(--line)',
+            paddingLeft: 10,
+            whiteSpace: 'pre-wrap',
+            overflowWrap: 'anywhere',
+          }}
+        >
           {quote || '—'}
         </div>
       </FieldBlock>
@@ -189,13 +208,22 @@ function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
         </div>
       )}
       <div style={{ display: 'flex', gap: 8, borderTop: '1px solid var(--line)', marginTop: 16, paddingTop: 12 }}>
-        <button type="button" className="btn btn-primary btn-sm" onClick={() => copyText(rewrite || advice, '改法已复制', onToast)}>
+        <button
+          type="button"
+          className="btn btn-primary btn-sm"
+          onClick={() => copyText(rewrite || advice, '改法已复制', onToast)}
+        >
           复制改法
         </button>
         <button type="button" className="btn btn-sm" disabled={position <= 0} onClick={() => onStep(-1)}>
           上一条
         </button>
-        <button type="button" className="btn btn-sm" disabled={position < 0 || position >= total - 1} onClick={() => onStep(1)}>
+        <button
+          type="button"
+          className="btn btn-sm"
+          disabled={position < 0 || position >= total - 1}
+          onClick={() => onStep(1)}
+        >
           下一条
         </button>
       </div>
@@ -226,7 +254,12 @@ function IssueList({
     initialRect: { width: 250, height: 560 },
   });
   return (
-    <div ref={box} className="card" aria-label="意见列表" style={{ width: 250, flexShrink: 0, maxHeight: 560, overflowY: 'auto' }}>
+    <div
+      ref={box}
+      className="card"
+      aria-label="意见列表"
+      style={{ width: 250, flexShrink: 0, maxHeight: 560, overflowY: 'auto' }}
+    >
       {filtered.length === 0 ? (
         <div style={{ color: 'var(--ink3)', padding: '14px 12px' }}>没有匹配的意见</div>
       ) : (
@@ -238,7 +271,12 @@ function IssueList({
               data-index={row.index}
               style={{ position: 'absolute', top: 0, left: 0, width: '100%', transform: `translateY(${row.start}px)` }}
             >
-              <IssueRow issue={filtered[row.index]} shown={row.index === position} first={row.index === 0} onPick={onPick} />
+              <IssueRow
+                issue={filtered[row.index]}
+                shown={row.index === position}
+                first={row.index === 0}
+                onPick={onPick}
+              />
             </div>
           ))}
         </div>
@@ -264,7 +302,10 @@ export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (t
   const [query, setQuery] = useState('');
   const [selectedId, setSelectedId] = useState('');
   const searchTexts = useMemo(() => vm.ordered.map(issueSearchText), [vm]);
-  const filtered = useMemo(() => filterIssues(vm.ordered, searchTexts, filter, query), [vm, searchTexts, filter, query]);
+  const filtered = useMemo(
+    () => filterIssues(vm.ordered, searchTexts, filter, query),
+    [vm, searchTexts, filter, query],
+  );
   const position = shownIssueIndex(filtered, selectedId);
   const shown = position >= 0 ? filtered[position] : undefined;
   const chipCounts: Record<SeverityFilter, number> = {

@@ -37,7 +37,10 @@ function renderPath(record: ReviewRecord, baselineId: string) {
 
 describe('ReviewLetterCard', () => {
   it('counts every must-fix and should-fix issue and previews the letter on demand', () => {
-    const issues = [...Array.from({ length: 9 }, (_, i) => iss(`a${i}`, 'P0')), ...Array.from({ length: 3 }, (_, i) => iss(`b${i}`, 'P1'))];
+    const issues = [
+      ...Array.from({ length: 9 }, (_, i) => iss(`a${i}`, 'P0')),
+      ...Array.from({ length: 3 }, (_, i) => iss(`b${i}`, 'P1')),
+    ];
     const record = rec({ issues, score: 70 });
     const vm = renderLetter(record);
     expect(screen.getByText('总体评价 / 主要问题 / 修改要求 · 12 条')).toBeTruthy();
@@ -76,7 +79,9 @@ describe('RevisionPathCard', () => {
     expect(screen.getByText('距合格线 75 分还差 7 分')).toBeTruthy();
     expect(screen.getByText('按「先改必修 → 低分维度优先 → 从上往下」排序，前 3 条性价比最高')).toBeTruthy();
     expect(screen.getAllByRole('listitem')).toHaveLength(6);
-    expect(screen.getAllByRole('listitem')[4].textContent).toBe('05P1研究问题在绪论与结论中表述不一致第二章 · 该维度 7/20');
+    expect(screen.getAllByRole('listitem')[4].textContent).toBe(
+      '05P1研究问题在绪论与结论中表述不一致第二章 · 该维度 7/20',
+    );
     expect(screen.getByText('另有 4 条在下方逐条意见中；导出清单含全部 10 条')).toBeTruthy();
     expect(screen.queryByText('层级匹配参考')).toBeNull();
 
@@ -85,7 +90,9 @@ describe('RevisionPathCard', () => {
     expect(blob.type).toBe('text/markdown;charset=utf-8');
     const bytes = await bytesOf(blob);
     expect([...bytes.slice(0, 3)]).not.toEqual([0xef, 0xbb, 0xbf]);
-    expect(new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes)).toBe(buildRevisionChecklist(vm, record, '标签'));
+    expect(new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes)).toBe(
+      buildRevisionChecklist(vm, record, '标签'),
+    );
     expect(onToast).toHaveBeenCalledWith('修改清单已导出（Markdown，可直接打印）');
     click.mockRestore();
   });
@@ -97,7 +104,9 @@ describe('RevisionPathCard', () => {
   ])('score %d on %s', (score, baselineId, distance, advice) => {
     renderPath(rec({ score, issues: [iss('1', 'P2')] }), baselineId);
     expect(screen.getByText(distance)).toBeTruthy();
-    expect(screen.getByText('本次没有必修或应改级别的问题。可以按「建议改」逐条打磨，或直接导出报告留存。')).toBeTruthy();
+    expect(
+      screen.getByText('本次没有必修或应改级别的问题。可以按「建议改」逐条打磨，或直接导出报告留存。'),
+    ).toBeTruthy();
     expect(screen.getByRole('button', { name: '导出清单' })).toBeTruthy();
     if (advice === null) expect(screen.queryByText('层级匹配参考')).toBeNull();
     else expect(screen.getByText(new RegExp(`^${advice}`))).toBeTruthy();

@@ -1,6 +1,12 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { authorThesis, legacyBare, reviewerJournal, unfinished, type ReviewResource } from '../../../e2e/fixtures/records';
+import {
+  authorThesis,
+  legacyBare,
+  reviewerJournal,
+  unfinished,
+  type ReviewResource,
+} from '../../../e2e/fixtures/records';
 import { downloadReportPdf, getReview, ServiceError, toReviewRecord } from '../../service/client';
 import type { ReviewRecord } from '../../service/types';
 import { ReportPage } from '../ReportPage';
@@ -28,9 +34,14 @@ async function open(resource: ReviewResource | ((r: ReviewResource) => ReviewRes
 }
 
 /** A copy of a resource with fields of its result changed. */
-const withResult = (fields: Record<string, unknown>) => (r: ReviewResource) => ({ ...r, result: { ...r.result, ...fields } });
-const withMeta = (fields: Record<string, unknown>) => (r: ReviewResource) =>
-  ({ ...r, result: { ...r.result, meta: { ...(r.result!.meta as object), ...fields } } });
+const withResult = (fields: Record<string, unknown>) => (r: ReviewResource) => ({
+  ...r,
+  result: { ...r.result, ...fields },
+});
+const withMeta = (fields: Record<string, unknown>) => (r: ReviewResource) => ({
+  ...r,
+  result: { ...r.result, meta: { ...(r.result!.meta as object), ...fields } },
+});
 
 const list = () => within(screen.getByLabelText('意见列表'));
 const detailCounter = () => screen.getByText(/^第 \d+ \/ \d+ 条$/).textContent;
@@ -99,11 +110,21 @@ describe('a review without a result', () => {
     expect(screen.queryByText('最该先改的三件事')).toBeNull();
     expect(screen.getByText('评审判准 · 0 条意见 · 2025-03-02 09:00')).toBeTruthy();
     expect(screen.getByText(/^判准 — · 模型 —/)).toBeTruthy();
-    expect(screen.getAllByRole('button', { pressed: false }).map((b) => b.textContent)).toEqual(['P0 0', 'P1 0', 'P2 0']);
+    expect(screen.getAllByRole('button', { pressed: false }).map((b) => b.textContent)).toEqual([
+      'P0 0',
+      'P1 0',
+      'P2 0',
+    ]);
     const bar = screen.getByRole('img', { name: '问题分布' });
     expect(bar.children).toHaveLength(1);
     fireEvent.click(screen.getByRole('button', { name: '再评一次' }));
-    expect(onAgain).toHaveBeenCalledWith({ disc: '新闻传播学', target: 'CSSCI', language: 'zh', norm: 'GB/T 7714-2015', fileName: '' });
+    expect(onAgain).toHaveBeenCalledWith({
+      disc: '新闻传播学',
+      target: 'CSSCI',
+      language: 'zh',
+      norm: 'GB/T 7714-2015',
+      fileName: '',
+    });
   });
 
   it('shows no distribution segment at all when every issue has an unknown severity', async () => {
@@ -119,7 +140,9 @@ describe('provenance and score', () => {
     expect(screen.getAllByText(/降级评审（模型调用失败）/)).toHaveLength(2);
     expect(screen.getByText(/（原因：upstream timeout after 60s/)).toBeTruthy();
     expect(
-      screen.getByText('正文较长，本次评审覆盖前 300 / 412 段——后半部分未被评审， 意见不代表全文。建议拆分后分次评审。'),
+      screen.getByText(
+        '正文较长，本次评审覆盖前 300 / 412 段——后半部分未被评审， 意见不代表全文。建议拆分后分次评审。',
+      ),
     ).toBeTruthy();
     expect(screen.getByText('未达合格线').style.color).toBe('var(--down)');
   });
@@ -158,17 +181,30 @@ describe('provenance and score', () => {
 });
 
 describe('analysis cards', () => {
-  const concern = (name: string, coverage: string) => ({ id: name, severity: 'P1', title: name, concern: name, corpus: { coverage } });
+  const concern = (name: string, coverage: string) => ({
+    id: name,
+    severity: 'P1',
+    title: name,
+    concern: name,
+    corpus: { coverage },
+  });
 
   it.each([
     [6, null],
     [7, '还有 1 项命中'],
   ])('lists at most six of %d concerns', async (n, more) => {
-    await open(withResult({ issues: Array.from({ length: n }, (_, i) => concern(`关注点${i}`, `${90 - i}%`)), meta: {} }));
-    const card = within(screen.getByText(`本学科实证关注点 · 命中 ${n} 项`).closest('section')!);
-    expect(card.getAllByText(/^关注点\d$/).map((name) => name.textContent)).toEqual(
-      ['关注点0', '关注点1', '关注点2', '关注点3', '关注点4', '关注点5'],
+    await open(
+      withResult({ issues: Array.from({ length: n }, (_, i) => concern(`关注点${i}`, `${90 - i}%`)), meta: {} }),
     );
+    const card = within(screen.getByText(`本学科实证关注点 · 命中 ${n} 项`).closest('section')!);
+    expect(card.getAllByText(/^关注点\d$/).map((name) => name.textContent)).toEqual([
+      '关注点0',
+      '关注点1',
+      '关注点2',
+      '关注点3',
+      '关注点4',
+      '关注点5',
+    ]);
     expect(card.queryByText(/^还有/)?.textContent ?? null).toBe(more);
   });
 
@@ -176,7 +212,12 @@ describe('analysis cards', () => {
     const chapters = ['甲', '甲', '甲', '甲', '乙', '乙', '乙', '丙', '丙', '丁', '丁', '戊'];
     await open(
       withResult({
-        issues: chapters.map((chapter, i) => ({ id: String(i), severity: i === 7 ? 'P0' : 'P1', title: `t${i}`, location: { chapter } })),
+        issues: chapters.map((chapter, i) => ({
+          id: String(i),
+          severity: i === 7 ? 'P0' : 'P1',
+          title: `t${i}`,
+          location: { chapter },
+        })),
       }),
     );
     const card = screen.getByText('问题落在哪几章').closest('section')!;
@@ -204,9 +245,11 @@ describe('issue browser', () => {
 
     const search = screen.getByPlaceholderText('搜标题、原文或改法…');
     fireEvent.change(search, { target: { value: ' 抽样 ' } });
-    expect(list().getAllByRole('button').map((b) => b.textContent)).toEqual([
-      'P0三、研究方法 · 抽样与代表性抽样方法与样本代表性说明不足',
-    ]);
+    expect(
+      list()
+        .getAllByRole('button')
+        .map((b) => b.textContent),
+    ).toEqual(['P0三、研究方法 · 抽样与代表性抽样方法与样本代表性说明不足']);
     expect(screen.getByRole('button', { name: 'P0 3' })).toBeTruthy();
     expect(screen.getByRole('button', { name: '上一条' })).toHaveProperty('disabled', true);
     expect(screen.getByRole('button', { name: '下一条' })).toHaveProperty('disabled', true);
@@ -301,7 +344,11 @@ describe('PDF download', () => {
   });
 
   it.each([
-    ['the service cannot render Chinese', new ServiceError('font missing', 'pdf_unavailable'), '服务端缺少中文字体，暂时无法导出 PDF'],
+    [
+      'the service cannot render Chinese',
+      new ServiceError('font missing', 'pdf_unavailable'),
+      '服务端缺少中文字体，暂时无法导出 PDF',
+    ],
     ['a failure status', new ServiceError('HTTP 500', 'http_500'), 'HTTP 500'],
     ['a failure that is no error object', 'boom', '下载失败'],
   ])('reports %s by toast', async (_case, failure, toast) => {

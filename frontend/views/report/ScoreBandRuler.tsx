@@ -3,7 +3,15 @@ import { bandLegend, readNumber, textOf } from '../../report/model';
 import { rulerX } from '../../report/page';
 
 /** The score on a 0–100 scale with the four band bounds marked, and the legend under it. */
-export function ScoreBandRuler({ score, bands, baselineId }: { score: unknown; bands: ScoreBands; baselineId: string }) {
+export function ScoreBandRuler({
+  score,
+  bands,
+  baselineId,
+}: {
+  score: unknown;
+  bands: ScoreBands;
+  baselineId: string;
+}) {
   const value = readNumber(score) ?? 0;
   const tone = value >= bands.pass ? 'var(--ok)' : 'var(--down)';
   const x = rulerX(value);
@@ -20,7 +28,14 @@ export function ScoreBandRuler({ score, bands, baselineId }: { score: unknown; b
         <rect x={6} y={14} width={608} height={6} rx={3} style={{ fill: 'var(--line2)' }} />
         <rect x={6} y={14} width={x - 6} height={6} rx={3} style={{ fill: tone }} />
         {marks.map((bound, i) => (
-          <line key={i} x1={rulerX(bound)} y1={9} x2={rulerX(bound)} y2={25} style={{ stroke: 'var(--line)', strokeWidth: 1 }} />
+          <line
+            key={i}
+            x1={rulerX(bound)}
+            y1={9}
+            x2={rulerX(bound)}
+            y2={25}
+            style={{ stroke: 'var(--line)', strokeWidth: 1 }}
+          />
         ))}
         <circle cx={x} cy={17} r={7} style={{ fill: 'var(--panel)', stroke: tone, strokeWidth: 2.5 }} />
         <text x={6} y={41} textAnchor="start" style={label}>

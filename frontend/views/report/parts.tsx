@@ -4,7 +4,12 @@ import type { CSSProperties, ReactNode } from 'react';
 export const small: CSSProperties = { fontSize: 12, color: 'var(--ink3)' };
 
 /** One line cut with an ellipsis; the full text stays reachable as the tooltip. */
-export const oneLine: CSSProperties = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap', minWidth: 0 };
+export const oneLine: CSSProperties = {
+  overflow: 'hidden',
+  textOverflow: 'ellipsis',
+  whiteSpace: 'nowrap',
+  minWidth: 0,
+};
 
 /** A track of `--line2` filled to `percent` (clamped to 0–100) in `color`. */
 export function Bar({ percent, color }: { percent: number; color: string }) {
@@ -21,7 +26,8 @@ export function StatTile({ label, value, unit }: { label: string; value: number;
     <div style={{ flex: '1 1 120px', background: 'var(--bg)', borderRadius: 'var(--r-s)', padding: '10px 14px' }}>
       <div style={small}>{label}</div>
       <div>
-        <span style={{ fontSize: 24, fontWeight: 700, color: 'var(--ink)' }}>{value}</span> <span style={small}>{unit}</span>
+        <span style={{ fontSize: 24, fontWeight: 700, color: 'var(--ink)' }}>{value}</span>{' '}
+        <span style={small}>{unit}</span>
       </div>
     </div>
   );

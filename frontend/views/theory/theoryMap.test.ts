@@ -64,7 +64,13 @@ describe('filter', () => {
 describe('entry details', () => {
   it.each([
     [[{ name: '吉登斯', work: '《社会的构成》' }], '吉登斯《社会的构成》'],
-    [[{ name: '姚斯', work: '文学史' }, { name: '伊瑟尔', work: '' }], '姚斯《文学史》、伊瑟尔'],
+    [
+      [
+        { name: '姚斯', work: '文学史' },
+        { name: '伊瑟尔', work: '' },
+      ],
+      '姚斯《文学史》、伊瑟尔',
+    ],
     [[{ name: '某人', work: '《甲》与《乙》' }], '某人《甲与乙》'],
   ])('figures %j read %j', (figures, line) => expect(figuresLine(figures)).toBe(line));
 

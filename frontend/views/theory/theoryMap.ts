@@ -126,9 +126,7 @@ export function filterEntries(entries: readonly TheoryEntry[], filter: string): 
 
 /** "name《work》" per figure (the work's own title marks removed), joined by "、". */
 export function figuresLine(figures: readonly FigureRef[]): string {
-  return figures
-    .map((f) => (f.work === '' ? f.name : `${f.name}《${f.work.replace(/[《》]/g, '')}》`))
-    .join('、');
+  return figures.map((f) => (f.work === '' ? f.name : `${f.name}《${f.work.replace(/[《》]/g, '')}》`)).join('、');
 }
 
 /** The lines an open entry shows, in order, each a label and its content. */

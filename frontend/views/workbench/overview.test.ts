@@ -1,12 +1,31 @@
 import { describe, expect, it } from 'vitest';
 import type { CorpusStats, ReviewSummary } from '../../service/types';
-import { corpusFigures, coverage, criteriaPill, groupLatest, remainLine, sourceLine, subtitle, wordsCell } from './overview';
+import {
+  corpusFigures,
+  coverage,
+  criteriaPill,
+  groupLatest,
+  remainLine,
+  sourceLine,
+  subtitle,
+  wordsCell,
+} from './overview';
 
 function review(id: string, title: unknown, fields: Partial<ReviewSummary> = {}): ReviewSummary {
-  return { id, title, status: 'done', createdAt: '', baselineId: 't6-cssci@1.0.0', issueCount: 0, engine: 'mock', ...fields } as ReviewSummary;
+  return {
+    id,
+    title,
+    status: 'done',
+    createdAt: '',
+    baselineId: 't6-cssci@1.0.0',
+    issueCount: 0,
+    engine: 'mock',
+    ...fields,
+  } as ReviewSummary;
 }
 
-const skills = (...papers: unknown[]) => ({ bySkill: papers.map((p, k) => ({ id: `s${k}`, label: `学科${k}`, papers: p })) }) as CorpusStats;
+const skills = (...papers: unknown[]) =>
+  ({ bySkill: papers.map((p, k) => ({ id: `s${k}`, label: `学科${k}`, papers: p })) }) as CorpusStats;
 
 describe('groupLatest', () => {
   it('groups trimmed titles under their first (newest) review', () => {
@@ -23,7 +42,9 @@ describe('groupLatest', () => {
   });
 
   it('puts empty and missing titles into one untitled group', () => {
-    expect(groupLatest([review('1', ''), review('2', undefined)]).map((g) => [g.latest.id, g.count])).toEqual([['1', 2]]);
+    expect(groupLatest([review('1', ''), review('2', undefined)]).map((g) => [g.latest.id, g.count])).toEqual([
+      ['1', 2],
+    ]);
   });
 
   it('gives no group for no reviews', () => {
@@ -57,7 +78,15 @@ describe('coverage', () => {
 });
 
 describe('corpus texts', () => {
-  const stats: CorpusStats = { skills: 12, perSkillConcerns: 18, papers: 4286, opinions: 31540, units: 9120, concerns: 1216, generatedAt: '2025-03-01T23:30:00-05:00' };
+  const stats: CorpusStats = {
+    skills: 12,
+    perSkillConcerns: 18,
+    papers: 4286,
+    opinions: 31540,
+    units: 9120,
+    concerns: 1216,
+    generatedAt: '2025-03-01T23:30:00-05:00',
+  };
 
   it('groups three figures and leaves the concern count as it is', () => {
     expect(corpusFigures(stats).map((f) => f.value + f.unit)).toEqual(['4,286篇', '31,540条', '9,120个', '1216个']);
@@ -83,7 +112,12 @@ describe('corpus texts', () => {
       '3 套学科判准 · 每套 9 个关注点 · CSSCI 与硕士论文两个目标基准',
       '来源：各学科 CONCERN_MATRIX.md 语料统计 · 3 套学科判准',
     ],
-    ['no statistics', null, '判准与报告都在服务端，客户端只负责提交与呈现。', '来源：各学科 CONCERN_MATRIX.md 语料统计'],
+    [
+      'no statistics',
+      null,
+      '判准与报告都在服务端，客户端只负责提交与呈现。',
+      '来源：各学科 CONCERN_MATRIX.md 语料统计',
+    ],
   ])('subtitle and source line: %s', (_case, value, sub, source) => {
     expect(subtitle(value)).toBe(sub);
     expect(sourceLine(value)).toBe(source);

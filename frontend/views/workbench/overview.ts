@@ -56,7 +56,8 @@ export function coverage(stats: CorpusStats | null): Coverage {
     width: Math.max(MIN_BAR, (numberOr0(e.papers) / scale) * 100),
   }));
   const after = entries.slice(COVERAGE_ROWS);
-  const rest = after.length > 0 ? { entries: after.length, papers: after.reduce((sum, e) => sum + numberOr0(e.papers), 0) } : null;
+  const rest =
+    after.length > 0 ? { entries: after.length, papers: after.reduce((sum, e) => sum + numberOr0(e.papers), 0) } : null;
   return { rows, rest };
 }
 
@@ -85,7 +86,8 @@ export function sourceLine(stats: CorpusStats | null): string {
   let line = '来源：各学科 CONCERN_MATRIX.md 语料统计';
   if (!stats) return line;
   line += ` · ${orDash(stats.skills)} 套学科判准`;
-  if (typeof stats.generatedAt === 'string' && stats.generatedAt !== '') line += ` · 统计于 ${stats.generatedAt.slice(0, 10)}`;
+  if (typeof stats.generatedAt === 'string' && stats.generatedAt !== '')
+    line += ` · 统计于 ${stats.generatedAt.slice(0, 10)}`;
   return line;
 }
 
