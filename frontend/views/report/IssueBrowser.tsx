@@ -2,7 +2,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { memo, useMemo, useRef, useState, type CSSProperties } from 'react';
 import type { ReviewIssue } from '../../service/types';
-import { copyText } from '../../report/download';
+import { copyText } from './download';
 import { lookup } from '../../report/format';
 import {
   coverageNumber,

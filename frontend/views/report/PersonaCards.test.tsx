@@ -7,7 +7,7 @@ import { buildReviewLetter } from '../../report/letter';
 import { buildReportViewModel } from '../../report/model';
 import { buildRevisionChecklist } from '../../report/revision';
 import { iss, rec } from '../../report/testRecords';
-import { ReviewLetterCard, RevisionPathCard } from '../PersonaCards';
+import { ReviewLetterCard, RevisionPathCard } from './PersonaCards';
 
 const onToast = vi.fn();
 

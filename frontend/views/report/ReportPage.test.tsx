@@ -9,7 +9,7 @@ import {
 } from '../../../e2e/fixtures/records';
 import { downloadReportPdf, getReview, ServiceError, toReviewRecord } from '../../service/client';
 import type { ReviewRecord } from '../../service/types';
-import { ReportPage } from '../ReportPage';
+import { ReportPage } from './ReportPage';
 
 vi.mock('../../service/client', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../../service/client')>()),

@@ -1,10 +1,10 @@
 import type { CSSProperties } from 'react';
-import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, personaLabel } from './archive/cells';
-import { formatDateTime } from './archive/dates';
-import { p0Of, UNTITLED } from './archive/manuscripts';
-import { useReviewList } from './archive/useReviewList';
-import type { HistoryPageProps } from './viewProps';
-import { LoadError } from './archive/LoadError';
+import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, personaLabel } from '../archive/cells';
+import { formatDateTime } from '../archive/dates';
+import { p0Of, UNTITLED } from '../archive/manuscripts';
+import { useReviewList } from '../archive/useReviewList';
+import type { HistoryPageProps } from '../app/viewProps';
+import { LoadError } from '../archive/LoadError';
 
 const LIST_LIMIT = 80;
 /** Room for the fixed columns and a readable title column. */

@@ -1,13 +1,13 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { parseManuscript, type ParsedManuscript } from '../intake/manuscript';
-import { checkNorms, getNormsCatalog } from '../service/client';
-import type { NormsCheckResult, ReviewPreset } from '../service/types';
+import { parseManuscript, type ParsedManuscript } from '../../intake/manuscript';
+import { checkNorms, getNormsCatalog } from '../../service/client';
+import type { NormsCheckResult, ReviewPreset } from '../../service/types';
 import { NewReviewPage } from './NewReviewPage';
 
-vi.mock('../intake/manuscript', () => ({ parseManuscript: vi.fn() }));
-vi.mock('../service/client', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../service/client')>()),
+vi.mock('../../intake/manuscript', () => ({ parseManuscript: vi.fn() }));
+vi.mock('../../service/client', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../service/client')>()),
   getNormsCatalog: vi.fn(),
   checkNorms: vi.fn(),
 }));

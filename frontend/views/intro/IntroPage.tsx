@@ -1,5 +1,5 @@
-import { assetKindLabels, groupByKind } from './assets/kinds';
-import type { IntroPageProps } from './viewProps';
+import { assetKindLabels, groupByKind } from '../assets/kinds';
+import type { IntroPageProps } from '../app/viewProps';
 
 /** "产品介绍": the method, and the assets the server has assembled right now. */
 export function IntroPage({ onBack, assets }: IntroPageProps) {

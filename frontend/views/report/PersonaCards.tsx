@@ -1,10 +1,10 @@
 /** The persona card of a report: the review letter for reviewers, the revision path for authors. */
 import { useMemo, useState, type CSSProperties } from 'react';
-import type { ReviewRecord } from '../service/types';
-import { copyText, saveDownload } from '../report/download';
-import { buildReviewLetter } from '../report/letter';
-import type { ReportViewModel } from '../report/model';
-import { buildRevisionChecklist, buildRevisionPath, checklistFileName, nextStepAdvice } from '../report/revision';
+import type { ReviewRecord } from '../../service/types';
+import { copyText, saveDownload } from './download';
+import { buildReviewLetter } from '../../report/letter';
+import type { ReportViewModel } from '../../report/model';
+import { buildRevisionChecklist, buildRevisionPath, checklistFileName, nextStepAdvice } from '../../report/revision';
 
 const muted: CSSProperties = { color: 'var(--ink3)', fontSize: 12.5 };
 const head: CSSProperties = { display: 'flex', alignItems: 'center', gap: 10, flexWrap: 'wrap' };

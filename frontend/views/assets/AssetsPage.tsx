@@ -1,9 +1,9 @@
 import { useState, type CSSProperties } from 'react';
-import { needsAttention, recordedVersion, type AssetItem, type AssetServiceState } from '../service/assetService';
-import { reviewServiceOrigin } from '../service/client';
-import { assetKinds, groupByKind } from './assets/kinds';
-import { downloadUrl, isNewerRelease, openDownload } from './assets/release';
-import type { AssetsPageProps, ShowToast } from './viewProps';
+import { needsAttention, recordedVersion, type AssetItem, type AssetServiceState } from '../../service/assetService';
+import { reviewServiceOrigin } from '../../service/client';
+import { assetKinds, groupByKind } from './kinds';
+import { downloadUrl, isNewerRelease, openDownload } from './release';
+import type { AssetsPageProps, ShowToast } from '../app/viewProps';
 
 /** "评审资产": which versions of the review assets the server uses, and the asset-service settings. */
 export function AssetsPage({ assets, onToast }: AssetsPageProps) {

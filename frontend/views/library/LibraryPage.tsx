@@ -1,6 +1,6 @@
 import { useMemo, useState, type CSSProperties } from 'react';
-import { formatDate } from './archive/dates';
-import { orDash } from './archive/cells';
+import { formatDate } from '../archive/dates';
+import { orDash } from '../archive/cells';
 import {
   chipCounts,
   finishedReviews,
@@ -8,10 +8,10 @@ import {
   shownGroups,
   type LibraryFilter,
   type ManuscriptGroup,
-} from './archive/manuscripts';
-import { useReviewList } from './archive/useReviewList';
-import type { LibraryPageProps } from './viewProps';
-import { LoadError } from './archive/LoadError';
+} from '../archive/manuscripts';
+import { useReviewList } from '../archive/useReviewList';
+import type { LibraryPageProps } from '../app/viewProps';
+import { LoadError } from '../archive/LoadError';
 
 const LIST_LIMIT = 200;
 

@@ -1,13 +1,13 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useAssetService } from '../service/assetService';
-import { reviewServiceOrigin } from '../service/client';
-import { useReviewRun } from '../service/reviewRun';
-import type { ReviewPreset } from '../service/types';
-import { isNewerRelease } from './assets/release';
-import { AssetsPage } from './AssetsPage';
-import { HistoryPage } from './HistoryPage';
-import { IntroPage } from './IntroPage';
-import { LibraryPage } from './LibraryPage';
+import { useAssetService } from '../../service/assetService';
+import { reviewServiceOrigin } from '../../service/client';
+import { useReviewRun } from '../../service/reviewRun';
+import type { ReviewPreset } from '../../service/types';
+import { isNewerRelease } from '../assets/release';
+import { AssetsPage } from '../assets/AssetsPage';
+import { HistoryPage } from '../history/HistoryPage';
+import { IntroPage } from '../intro/IntroPage';
+import { LibraryPage } from '../library/LibraryPage';
 import {
   FIRST_GROUP_SIZE,
   crumbTitle,
@@ -17,14 +17,14 @@ import {
   type NavItem,
   type ViewId,
 } from './navigation';
-import { NewReviewPage } from './NewReviewPage';
+import { NewReviewPage } from '../newReview/NewReviewPage';
 import { notify } from './notify';
 import { applyDensity, applyTheme, densityToast, loadDensity, loadTheme, themeToast } from './presets';
-import { ReportPage } from './ReportPage';
-import { SettingsPage } from './SettingsPage';
-import { TheoryMapPage } from './TheoryMapPage';
-import { UpdateBanner } from './UpdateBanner';
-import { WorkbenchPage } from './WorkbenchPage';
+import { ReportPage } from '../report/ReportPage';
+import { SettingsPage } from '../settings/SettingsPage';
+import { TheoryMapPage } from '../theory/TheoryMapPage';
+import { UpdateBanner } from '../assets/UpdateBanner';
+import { WorkbenchPage } from '../workbench/WorkbenchPage';
 
 const TOAST_MS = 2600;
 

@@ -1,5 +1,5 @@
-import { clientVersion, type ClientRelease } from '../service/assetService';
-import { downloadUrl, openDownload } from './assets/release';
+import { clientVersion, type ClientRelease } from '../../service/assetService';
+import { downloadUrl, openDownload } from './release';
 
 export interface UpdateBannerProps {
   client: ClientRelease;

@@ -1,10 +1,10 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { deleteMyReviews, ServiceError } from '../service/client';
+import { deleteMyReviews, ServiceError } from '../../service/client';
 import { SettingsPage } from './SettingsPage';
 
-vi.mock('../service/client', async (importOriginal) => ({
-  ...(await importOriginal<typeof import('../service/client')>()),
+vi.mock('../../service/client', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../service/client')>()),
   deleteMyReviews: vi.fn(),
 }));
 

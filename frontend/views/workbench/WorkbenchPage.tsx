@@ -1,11 +1,11 @@
 import { useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
-import { baselineShortLabel, formatCount, formatRelativeTime } from '../report/format';
-import { getCorpusStats } from '../service/client';
-import type { CorpusStats } from '../service/types';
-import { orDash } from './archive/cells';
-import { p0Of, UNTITLED } from './archive/manuscripts';
-import { useReviewList } from './archive/useReviewList';
-import type { WorkbenchPageProps } from './viewProps';
+import { baselineShortLabel, formatCount, formatRelativeTime } from '../../report/format';
+import { getCorpusStats } from '../../service/client';
+import type { CorpusStats } from '../../service/types';
+import { orDash } from '../archive/cells';
+import { p0Of, UNTITLED } from '../archive/manuscripts';
+import { useReviewList } from '../archive/useReviewList';
+import type { WorkbenchPageProps } from '../app/viewProps';
 import {
   corpusFigures,
   coverage,
@@ -16,8 +16,8 @@ import {
   subtitle,
   wordsCell,
   type LatestGroup,
-} from './workbench/overview';
-import { LoadError } from './archive/LoadError';
+} from './overview';
+import { LoadError } from '../archive/LoadError';
 
 const LIST_LIMIT = 80;
 const RECENT_ROWS = 5;

@@ -3,10 +3,10 @@
  * the required fields and the advanced options, and the start that hands everything to the root.
  */
 import { useEffect, useRef, useState } from 'react';
-import { parseManuscript, type ParsedManuscript } from '../intake/manuscript';
-import { baselineForLevel, checkNorms, getNormsCatalog } from '../service/client';
-import type { NormsCatalog, NormsCheckResult, Persona } from '../service/types';
-import { NormsPanel } from './newReview/NormsPanel';
+import { parseManuscript, type ParsedManuscript } from '../../intake/manuscript';
+import { baselineForLevel, checkNorms, getNormsCatalog } from '../../service/client';
+import type { NormsCatalog, NormsCheckResult, Persona } from '../../service/types';
+import { NormsPanel } from './NormsPanel';
 import {
   afterLanguageSwitch,
   checkItems,
@@ -24,10 +24,10 @@ import {
   withValue,
   writeStored,
   type PaperLanguage,
-} from './newReview/options';
-import { SummaryCard } from './newReview/SummaryCard';
-import { UploadCard } from './newReview/UploadCard';
-import type { NewReviewPageProps } from './viewProps';
+} from './options';
+import { SummaryCard } from './SummaryCard';
+import { UploadCard } from './UploadCard';
+import type { NewReviewPageProps } from '../app/viewProps';
 
 interface NormsState {
   running: boolean;

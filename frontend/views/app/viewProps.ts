@@ -1,7 +1,7 @@
 /** Props that the root hands each view. */
-import type { AssetServiceState } from '../service/assetService';
-import type { StartReviewInput } from '../service/reviewRun';
-import type { ReviewPreset, ReviewTask } from '../service/types';
+import type { AssetServiceState } from '../../service/assetService';
+import type { StartReviewInput } from '../../service/reviewRun';
+import type { ReviewPreset, ReviewTask } from '../../service/types';
 
 export type ShowToast = (text: string) => void;
 

@@ -1,5 +1,5 @@
 import type { CSSProperties } from 'react';
-import type { EngineLevel } from './model';
+import type { EngineLevel } from '../../report/model';
 
 const pill: CSSProperties = {
   display: 'inline-block',

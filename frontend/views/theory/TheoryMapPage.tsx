@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { formatCount } from '../report/format';
+import { formatCount } from '../../report/format';
 import {
   detailLines,
   failureText,
@@ -10,8 +10,8 @@ import {
   shown,
   type TheoryEntry,
   type TheoryMap,
-} from './theory/theoryMap';
-import type { TheoryMapPageProps } from './viewProps';
+} from './theoryMap';
+import type { TheoryMapPageProps } from '../app/viewProps';
 
 const muted = { color: 'var(--ink3)' } as const;
 

@@ -1,7 +1,7 @@
 import { useState, type ReactNode } from 'react';
-import { clientVersion } from '../service/assetService';
-import { deleteMyReviews } from '../service/client';
-import { densityPresets, themePresets } from './presets';
+import { clientVersion } from '../../service/assetService';
+import { deleteMyReviews } from '../../service/client';
+import { densityPresets, themePresets } from '../app/presets';
 import {
   deleteConfirmText,
   deletedToast,
@@ -12,8 +12,8 @@ import {
   shortcutRows,
   type SettingsSection,
   type SwitchName,
-} from './settings/sections';
-import type { SettingsPageProps } from './viewProps';
+} from './sections';
+import type { SettingsPageProps } from '../app/viewProps';
 
 /** "设置": preferences in six sections; only appearance, the deletion and the about links act outside the page. */
 export function SettingsPage(props: SettingsPageProps) {

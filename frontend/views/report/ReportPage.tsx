@@ -1,18 +1,18 @@
 /** The report of one finished review, read afresh from the service every time the page opens. */
 import { useEffect, useMemo, useState, type CSSProperties } from 'react';
-import { downloadReportPdf, getReview, ServiceError } from '../service/client';
-import type { ReviewRecord } from '../service/types';
-import { saveDownload } from '../report/download';
-import { EngineBadge } from '../report/EngineBadge';
-import { buildReportViewModel, metaOf, textOf, type ReportViewModel } from '../report/model';
-import { criteriaLabel, isReviewerView, recordBaselineId, reviewPresetOf } from '../report/page';
-import { serviceMinute } from '../report/revision';
+import { downloadReportPdf, getReview, ServiceError } from '../../service/client';
+import type { ReviewRecord } from '../../service/types';
+import { saveDownload } from './download';
+import { EngineBadge } from './EngineBadge';
+import { buildReportViewModel, metaOf, textOf, type ReportViewModel } from '../../report/model';
+import { criteriaLabel, isReviewerView, recordBaselineId, reviewPresetOf } from '../../report/page';
+import { serviceMinute } from '../../report/revision';
 import { ReviewLetterCard, RevisionPathCard } from './PersonaCards';
-import { AnalysisCards } from './report/AnalysisCards';
-import { IssueBrowser } from './report/IssueBrowser';
-import { ScoreBandRuler } from './report/ScoreBandRuler';
-import { StatTile, small } from './report/parts';
-import type { ReportPageProps } from './viewProps';
+import { AnalysisCards } from './AnalysisCards';
+import { IssueBrowser } from './IssueBrowser';
+import { ScoreBandRuler } from './ScoreBandRuler';
+import { StatTile, small } from './parts';
+import type { ReportPageProps } from '../app/viewProps';
 
 const strip: CSSProperties = { borderRadius: 'var(--r-s)', padding: '9px 12px', marginBottom: 12, fontSize: 13 };
 
