@@ -158,7 +158,6 @@ std::string windowEntry(const json& window, const json& config) {
 
 std::string compiledConfigSource(const json& config, const std::string& iconPng) {
   const Version version = parseVersion(config["version"].get<std::string>());
-  const json& security = config["app"]["security"];
   std::ostringstream out;
   out << "// Generated from app.json by pack_front_end. Do not edit.\n"
       << "#include \"context.h\"\n\n"
@@ -168,25 +167,9 @@ std::string compiledConfigSource(const json& config, const std::string& iconPng)
       << "      .productName = " << text(config["productName"]) << ",\n"
       << "      .version = " << text(config["version"]) << ",\n"
       << "      .identifier = " << text(config["identifier"]) << ",\n"
-      << "      .frontendDist = " << text(config["build"]["frontendDist"]) << ",\n"
-      << "      .devUrl = " << text(config["build"]["devUrl"]) << ",\n"
       << "      .windows = {\n";
   for (const json& window : config["app"]["windows"]) out << windowEntry(window, config);
   out << "      },\n"
-      << "      .security = {\n"
-      << "          .contentSecurityPolicy = "
-      << (security["contentSecurityPolicy"].is_null() ? std::string("std::nullopt")
-                                                      : text(security["contentSecurityPolicy"]))
-      << ",\n"
-      << "          .freezePrototype = " << flag(security["freezePrototype"]) << ",\n"
-      << "          .isolationFrame = " << flag(security["isolationFrame"]) << ",\n"
-      << "          .permissionSets = {";
-  for (const json& set : security["permissionSets"]) out << text(set) << ", ";
-  out << "},\n"
-      << "      },\n"
-      << "      .icons = {";
-  for (const json& icon : config["bundle"]["icon"]) out << text(icon) << ", ";
-  out << "},\n"
       << "  };\n"
       << "}\n\n"
       << "PackageInfo packageInfo() {\n"

@@ -13,20 +13,6 @@ BridgeReply refusal(std::string text) {
   return {false, std::move(text)};
 }
 
-}  // namespace
-
-std::string bridgeKeyText(const BridgeKey& key) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : key) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 0x0F];
-  }
-  return text;
-}
-
-namespace {
-
 // A failure of the secret store, as the page sees it. The token itself never appears in it.
 BridgeReply secretStoreFailure(const std::string& reason) {
   return {false, "无法访问系统密钥环: " + reason};
@@ -42,6 +28,16 @@ BridgeReply assetTokenSet(const nlohmann::json& arguments) {
 }
 
 }  // namespace
+
+std::string bridgeKeyText(const BridgeKey& key) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : key) {
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0x0F];
+  }
+  return text;
+}
 
 bool handleInvoke(CommandCall& call) {
   if (call.command == "machine_id") {
@@ -90,6 +86,11 @@ std::optional<BridgeReply> dispatchBridgeMessage(const BridgeHost& host, std::st
   };
   if (!host.handler(call)) return refusal("Command " + name + " not found");
   return reply;
+}
+
+std::string bridgeReplyText(const BridgeReply& reply) {
+  const nlohmann::json envelope = {{"ok", reply.ok}, {"value", reply.value}};
+  return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace inkwhirl

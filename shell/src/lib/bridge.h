@@ -54,4 +54,8 @@ struct BridgeHost {
 std::optional<BridgeReply> dispatchBridgeMessage(const BridgeHost& host, std::string_view message,
                                                  std::string_view pageAddress);
 
+// The reply as the page's relay reads it, the JSON text {"ok", "value"}. Texts that are not valid
+// UTF-8 (a token another program stored, say) have each invalid sequence replaced by U+FFFD.
+std::string bridgeReplyText(const BridgeReply& reply);
+
 }  // namespace inkwhirl

@@ -33,22 +33,11 @@ struct WindowEntry {
   std::string_view backgroundColor;  // painted until the page's first frame, "#rrggbb"
 };
 
-struct SecuritySettings {
-  std::optional<std::string_view> contentSecurityPolicy;
-  bool freezePrototype = false;
-  bool isolationFrame = false;
-  std::vector<std::string_view> permissionSets;
-};
-
 struct AppConfig {
   std::string_view productName;
   std::string_view version;
   std::string_view identifier;
-  std::string_view frontendDist;
-  std::string_view devUrl;
   std::vector<WindowEntry> windows;
-  SecuritySettings security;
-  std::vector<std::string_view> icons;
 };
 
 struct SemanticVersion {
@@ -87,12 +76,12 @@ ApplicationContext buildApplicationContext(StoredFileTable storedFiles);
 // Body of the context thread.
 ApplicationContext contextThreadMain(StoredFileTable storedFiles);
 
+}  // namespace inkwhirl
+
 // Defined by the generated sources (from app.json and the front end's build output).
-namespace compiled {
+namespace inkwhirl::compiled {
 AppConfig appConfig();
 PackageInfo packageInfo();
 std::string_view windowIconPng();
 StoredFileTable storedFileTable();
-}  // namespace compiled
-
-}  // namespace inkwhirl
+}  // namespace inkwhirl::compiled

@@ -33,7 +33,6 @@ Result<Done> createConfiguredWindows(HostApplication& app) {
     if (!entry.create) continue;
     if (Result<Done> created = app.createWindow(entry); !created) return created;
   }
-  app.context().storedFiles.setup();
   return Done{};
 }
 

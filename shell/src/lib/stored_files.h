@@ -21,9 +21,6 @@ class StoredFileTable {
   StoredFileTable(std::span<const StoredFile> files,
                   std::span<const std::string_view> scriptDigests);
 
-  // Called once when the application has been built; there is nothing to prepare.
-  void setup() const {}
-
   // The file's uncompressed bytes, or nothing when no key equals `path` or its stream is broken.
   std::optional<std::string> get(std::string_view path) const;
 
