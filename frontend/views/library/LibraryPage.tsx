@@ -1,4 +1,4 @@
-import { useMemo, useState, type CSSProperties } from 'react';
+import { useMemo, useState } from 'react';
 import { formatDate } from '../archive/dates';
 import { orDash } from '../archive/cells';
 import {
@@ -20,9 +20,6 @@ const CHIPS: { filter: LibraryFilter; text: string }[] = [
   { filter: 'todo', text: '有 P0 ' },
   { filter: 'pass', text: '已过 80 分 ' },
 ];
-
-const small: CSSProperties = { fontSize: 12, color: 'var(--ink3)' };
-const link: CSSProperties = { padding: 0, marginLeft: 10, fontSize: 12, color: 'var(--brand)' };
 
 function groupDetail({ last, p0 }: ManuscriptGroup): string {
   let text = `${orDash(last.issueCount)} 条意见`;
@@ -73,49 +70,36 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
         ))}
       </div>
 
-      <div className="card" style={{ overflow: 'hidden' }}>
-        <table>
+      <div className="card clip">
+        <table className="lib-table">
           <thead>
-            <tr style={{ ...small, background: 'var(--line2)' }}>
-              <th style={{ fontWeight: 400 }}>稿件</th>
-              <th style={{ width: 80, minWidth: 80, fontWeight: 400 }}>评审</th>
-              <th style={{ width: 96, minWidth: 96, fontWeight: 400 }}>最近分数</th>
-              <th style={{ width: 108, minWidth: 108, fontWeight: 400 }}>最近评审</th>
-              <th style={{ width: 64, minWidth: 64 }} />
+            <tr>
+              <th>稿件</th>
+              <th>评审</th>
+              <th>最近分数</th>
+              <th>最近评审</th>
+              <th />
             </tr>
           </thead>
           <tbody>
             {shown.map((g) => (
-              <tr
-                key={g.title}
-                onClick={() => onOpenArchive(g.last.id)}
-                style={{ borderTop: '1px solid var(--line2)', fontSize: 13, cursor: 'pointer' }}
-              >
+              <tr key={g.title} className="row-link" onClick={() => onOpenArchive(g.last.id)}>
                 <td>
-                  <b style={{ fontWeight: 600 }} title={g.title}>
-                    {g.title}
-                  </b>
-                  <div style={{ ...small, marginTop: 2 }}>{groupDetail(g)}</div>
+                  <b title={g.title}>{g.title}</b>
+                  <div className="cell-sub">{groupDetail(g)}</div>
                 </td>
-                <td style={{ whiteSpace: 'nowrap' }}>{g.count} 次</td>
-                <td style={{ whiteSpace: 'nowrap' }}>
-                  <b style={{ fontWeight: 600, fontVariantNumeric: 'tabular-nums' }}>{orDash(g.last.score)}</b>
-                  <div style={{ ...small, marginTop: 2 }}>最高 {g.best === 0 ? '—' : g.best}</div>
+                <td>{g.count} 次</td>
+                <td>
+                  <b className="num-b">{orDash(g.last.score)}</b>
+                  <div className="cell-sub">最高 {g.best === 0 ? '—' : g.best}</div>
                 </td>
-                <td style={{ whiteSpace: 'nowrap', fontVariantNumeric: 'tabular-nums', color: 'var(--ink2)' }}>
-                  {formatDate(g.last.createdAt)}
-                </td>
-                <td style={{ textAlign: 'right', whiteSpace: 'nowrap', color: 'var(--brand)' }}>查看</td>
+                <td>{formatDate(g.last.createdAt)}</td>
+                <td>查看</td>
               </tr>
             ))}
             {!loading && shown.length === 0 && (
               <tr>
-                {/* Table cells take the card's cell padding; the empty row keeps the empty state's own. */}
-                <td
-                  colSpan={5}
-                  className="empty"
-                  style={{ padding: '40px 16px', textAlign: 'center', maxWidth: 'none', fontSize: 12.5 }}
-                >
+                <td colSpan={5} className="empty">
                   {groups.length === 0 ? '还没有稿件。上传第一篇论文开始评审。' : '当前筛选下没有稿件。'}
                 </td>
               </tr>
@@ -124,17 +108,17 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
         </table>
       </div>
 
-      <div style={{ ...small, marginTop: 10 }}>
+      <div className="hint lib-foot">
         {loading
           ? '读取中…'
           : groups.length > 0 && (
               <>
                 共 {groups.length} 篇稿件、{finished.length} 次评审。
-                <button style={link} onClick={() => onOpenArchive(groups[0].last.id)}>
+                <button className="lib-link" onClick={() => onOpenArchive(groups[0].last.id)}>
                   看最近一次
                 </button>
                 <button
-                  style={link}
+                  className="lib-link"
                   onClick={() => onToast('按稿件聚合便于看「同一篇改了几轮」；逐次明细在评审记录页')}
                 >
                   为什么按稿聚合？
