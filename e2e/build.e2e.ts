@@ -8,8 +8,9 @@ const pdfjsRoot = dirname(createRequire(import.meta.url).resolve('pdfjs-dist/pac
 describe('the built front end', () => {
   const assets = readdirSync('dist/assets').sort();
 
-  it('holds the index script, the style sheet, the host bridge, the PDF module and its worker, nothing else', () => {
+  it('holds the index script, the style sheet, the host bridge, the two readers and the PDF worker, nothing else', () => {
     const patterns = [
+      /^docx-[\w-]+\.js$/,
       /^hostBridge-[\w-]+\.js$/,
       /^index-[\w-]+\.css$/,
       /^index-[\w-]+\.js$/,
@@ -36,17 +37,23 @@ describe('the built front end', () => {
     expect(readdirSync(join('dist/pdfjs', folder)).sort()).toEqual(readdirSync(join(pdfjsRoot, folder)).sort());
   });
 
-  it('loads the host bridge and the PDF module only on demand', () => {
-    const script = readFileSync(
-      join(
-        'dist/assets',
-        assets.find((a) => /^index-.*\.js$/.test(a))!,
-      ),
-      'utf8',
-    );
+  it('loads the host bridge and the two readers only on demand, JSZip with the .docx reader', () => {
+    const asset = (pattern: RegExp) =>
+      readFileSync(
+        join(
+          'dist/assets',
+          assets.find((a) => pattern.test(a))!,
+        ),
+        'utf8',
+      );
+    const script = asset(/^index-.*\.js$/);
     const html = readFileSync('dist/index.html', 'utf8');
-    expect(html).not.toMatch(/hostBridge|pdf-/);
-    expect(script).toMatch(/import\(["'`][^"'`]*hostBridge-/);
-    expect(script).toMatch(/import\(["'`][^"'`]*pdf-/);
+    expect(html).not.toMatch(/hostBridge|pdf-|docx-/);
+    for (const chunk of ['hostBridge', 'pdf', 'docx']) {
+      expect(script).toMatch(new RegExp(`import\\(["'\`][^"'\`]*${chunk}-`));
+    }
+    // A message of JSZip's own: it is in the reader's chunk and nowhere in the index script.
+    expect(asset(/^docx-.*\.js$/)).toContain('Corrupted zip');
+    expect(script).not.toContain('Corrupted zip');
   });
 });

@@ -3,7 +3,7 @@
  * word/document.xml, walks its paragraphs in document order and builds the manuscript record.
  */
 import JSZip from 'jszip';
-import type { ManuscriptParagraph, ParsedManuscript } from './manuscript';
+import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
 
 /** Main namespace of transitional WordprocessingML; elements are matched by it, whatever the prefix. */
 export const W_NS = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';

@@ -6,7 +6,7 @@
 import { getDocument, GlobalWorkerOptions, OPS } from 'pdfjs-dist';
 import type { TextItem } from 'pdfjs-dist/types/src/display/api';
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
-import type { ManuscriptParagraph, ParsedManuscript } from './manuscript';
+import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
 import { assembleLines, assembleParagraphs, classifyHeading, findColumnGutter, type PdfLine } from './pdfLayout';
 
 GlobalWorkerOptions.workerSrc = workerUrl;
