@@ -6,8 +6,9 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DOCUMENT_XML_TOO_LARGE, MAX_DOCUMENT_XML_BYTES } from '../frontend/intake/docx';
-import { docxBytes, documentXml, para, table, zipParts } from '../frontend/intake/fixtures/docxWriter';
+import { docxBytes, documentXml, para, table, textBox, zipParts } from '../frontend/intake/fixtures/docxWriter';
 import { buildPdf, type PdfText } from '../frontend/intake/fixtures/pdfWriter';
+import { universityBody, universityStyles } from '../frontend/intake/fixtures/universityTemplate';
 import { zipBombDocx } from '../frontend/intake/fixtures/zipBomb';
 import type { Outcome } from './fixtures/intake/main';
 import { servePage, type PageServer } from './fixtures/intake/pages';
@@ -71,7 +72,7 @@ describe('the .docx reader in Chromium', () => {
     const outcome = await parse(
       '论文.docx',
       docxBytes(
-        para('基于知识图谱的电影推荐系统') +
+        para('基于知识图谱的电影推荐系统', { pt: 22 }) +
           para('第一章 绪论', { style: '标题 1' }) +
           para('一、研究背景') +
           table([
@@ -118,6 +119,26 @@ describe('the .docx reader in Chromium', () => {
     expect(message(await parse(name, bytes()))).toBe(expected);
   });
 
+  it('reads styles, text boxes once and the strict namespace with the browser’s XML parser', async () => {
+    const template = await parse('模板.docx', docxBytes(universityBody, { styles: universityStyles }));
+    expect(template.ok && template.value).toMatchObject({
+      title: '基于深度学习的学位论文评审方法研究',
+      chapterCount: 2,
+      sectionCount: 3,
+      refCount: 3,
+    });
+    const boxed = await parse(
+      'box.docx',
+      docxBytes(`<w:p><w:r><w:t>图 1</w:t>${textBox(para('框内文字'))}</w:r></w:p>`),
+    );
+    expect(boxed.ok && boxed.value.paragraphs.map((p) => p.text)).toEqual(['图 1', '框内文字']);
+    const strict = await parse(
+      'strict.docx',
+      zipParts({ 'word/document.xml': documentXml(para('Test'), 'http://purl.oclc.org/ooxml/wordprocessingml/main') }),
+    );
+    expect(strict.ok && strict.value.paragraphs.map((p) => p.text)).toEqual(['Test']);
+  });
+
   it('refuses a zip bomb and keeps the page working', async () => {
     const outcome = await parse('bomb.docx', zipBombDocx(MAX_DOCUMENT_XML_BYTES / 2 ** 20 + 64));
     expect(message(outcome)).toBe(DOCUMENT_XML_TOO_LARGE);
@@ -162,23 +183,34 @@ describe('the PDF reader from the built PDF module', () => {
     expect(message(await parseWithProductModule(name, bytes()))).toBe(expected);
     await expect.poll(() => page.workers().length).toBe(0);
   });
+});
 
-  it('is fetched by the dispatch only when the first PDF is opened, and once', async () => {
-    const fresh = await browser.context.newPage();
-    await fresh.goto(`${server.origin}/intake/`);
-    await fresh.waitForFunction(() => 'intake' in window);
-    const pdfModuleRequests = () => server.requests.filter((p) => /^\/intake\/assets\/pdf-[\w-]+\.js$/.test(p)).length;
-    const start = pdfModuleRequests();
-    const read = async (name: string, bytes: Uint8Array) => {
-      const url = await serve(name, bytes);
-      return message(await (await api(fresh)).evaluate((intake, [u, n]) => intake.parse(u, n), [url, name] as const));
-    };
-    expect(await read('first.docx', await docxBytes(para('正文')))).toBe('read');
-    expect(pdfModuleRequests()).toBe(start);
-    const pdf = buildPdf([{ texts: lines(Array.from({ length: 20 }, (_, i) => `第${i}行`)) }]);
-    expect(await read('FIRST.PDF', pdf)).toBe('read');
-    expect(await read('second.pdf', pdf)).toBe('read');
-    expect(pdfModuleRequests()).toBe(start + 1);
-    await fresh.close();
-  });
+describe('the dispatch', () => {
+  const pdf = () => buildPdf([{ texts: lines(Array.from({ length: 20 }, (_, i) => `第${i}行`)) }]);
+  const docx = () => docxBytes(para('正文'));
+  type Opened = [string, () => Uint8Array | Promise<Uint8Array>];
+
+  it.each<[string, RegExp, Opened, Opened, Opened]>([
+    ['PDF', /^\/intake\/assets\/pdf-[\w-]+\.js$/, ['first.docx', docx], ['FIRST.PDF', pdf], ['second.pdf', pdf]],
+    ['.docx', /^\/intake\/assets\/docx-[\w-]+\.js$/, ['first.pdf', pdf], ['FIRST.DOCX', docx], ['second.docx', docx]],
+  ])(
+    'fetches the %s reader only when the first such file is opened, and once',
+    async (_, chunk, other, first, second) => {
+      const fresh = await browser.context.newPage();
+      await fresh.goto(`${server.origin}/intake/`);
+      await fresh.waitForFunction(() => 'intake' in window);
+      const chunkRequests = () => server.requests.filter((p) => chunk.test(p)).length;
+      const start = chunkRequests();
+      const read = async ([name, bytes]: Opened) => {
+        const url = await serve(name, bytes());
+        return message(await (await api(fresh)).evaluate((intake, [u, n]) => intake.parse(u, n), [url, name] as const));
+      };
+      expect(await read(other)).toBe('read');
+      expect(chunkRequests()).toBe(start);
+      expect(await read(first)).toBe('read');
+      expect(await read(second)).toBe('read');
+      expect(chunkRequests()).toBe(start + 1);
+      await fresh.close();
+    },
+  );
 });

@@ -2,10 +2,9 @@
 // into .corpus/ by `bash ../shared/corpus/fetch.sh .corpus`), checked against what a person sees on
 // opening each file, with the corpus README's tolerances. Skipped when the corpus is not fetched.
 //
-// Figures that the readers' documented rules do not aim at are left unchecked, with the reason
-// beside the file: .docx headings are known by style id ("Heading1", "1", "标题 1"), outline level
-// or a Chinese or numbered shape; PDF headings by shape alone, and a PDF text layer counts as poor
-// after six runs of one character three times over (2000, www, …), which most real layers have.
+// Each row holds the figures the readers get right on that document, so that none slips back; a
+// figure still missed is left out, with the reason beside the file. bench/intake/quality.ts sets
+// every figure against truth.tsv.
 import { existsSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -37,7 +36,7 @@ interface Expected {
 const NO_REFERENCES = '未找到「参考文献」段落，文献核验将跳过';
 
 const CORPUS: [string, Expected][] = [
-  // Title: the first paragraph reads "User Guide"; the product name is only in the footer.
+  // Title: the cover's product name is a picture; the text alone gives only "User Guide".
   [
     'docx/openni-user-guide.docx',
     {
@@ -48,10 +47,13 @@ const CORPUS: [string, Expected][] = [
       refs: 0,
     },
   ],
-  // German style ids (berschrift2/3) and a byline as the first paragraph: no headings, no title.
-  ['docx/dds-performance-benchmarking.docx', { words: 2_800, refs: 0 }],
-  // Chapter count: 83 table-cell paragraphs carry outline level 0 and count as level-1 headings.
-  // References: a table under a Heading 2, without a references heading.
+  // German style ids (berschrift2/3) found by their names; the lone "heading 2" opening it is the title.
+  [
+    'docx/dds-performance-benchmarking.docx',
+    { title: 'DDS Performance and Benchmarking', chapterCount: 6, sections: 0, words: 2_800, refs: 0 },
+  ],
+  // 83 table-cell paragraphs carry outline level 0 and are not headings; the appendices are matter.
+  // References: a table of 16 rows under "References and additional resources".
   [
     'docx/cdigidoc-programmers-guide.docx',
     {
@@ -68,23 +70,35 @@ const CORPUS: [string, Expected][] = [
         'Appendix 1: CDigiDoc configuration file',
         'Appendix 2: Signature types',
       ],
+      chapterCount: 8,
+      sections: 22,
       words: 20_800,
+      refs: 16,
     },
   ],
-  // French style ids (Titre1/2); the cover title's two lines join without a blank.
-  ['docx/previsat-user-manual-en.docx', { words: 10_400, refs: 0 }],
-  // Heading 2 is the top level, so its 12 headings are sections.
-  ['docx/lib3mf-spec.docx', { title: 'Lib3MF', sections: 12, words: 8_900, refs: 0 }],
-  // No heading styles; the one reference stands under "-REFERENCE", not a references heading.
-  ['docx/pscan-chip-readme.docx', { chapters: [], chapterCount: 0, words: 1_600 }],
-  // "CHAPTER I." is set by direct formatting in Normal style.
-  ['docx/carroll-looking-glass-ch1.docx', { title: 'THROUGH THE LOOKING-GLASS', words: 3_300, refs: 0 }],
-  // French style ids (Titre1 …).
-  ['docx/cloudcompare-user-manual.docx', { title: 'CloudCompare', words: 38_000, refs: 0 }],
-  ['docx/mammoth-footnotes.docx', { texts: ['Ouch.'] }],
-  // The text box is stored twice (DrawingML and VML) and every copy's paragraphs are read.
-  ['docx/mammoth-text-box.docx', { inOrder: ['Datum plane'] }],
-  ['docx/mammoth-strict-format.docx', { refused: '没有读到任何段落，请确认文档不是纯图片或扫描件' }],
+  // French style ids (Titre1/2) found by their names; the annexes are matter. Title: "PreviSat" is
+  // only in the cover picture.
+  ['docx/previsat-user-manual-en.docx', { chapterCount: 9, sections: 18, words: 10_400, refs: 0 }],
+  // Heading 2 is the top level, so its 12 headings are chapters.
+  ['docx/lib3mf-spec.docx', { title: 'Lib3MF', chapterCount: 12, sections: 0, words: 8_900, refs: 0 }],
+  // No heading styles: the bold lines in capitals are the headings. No title: the file name.
+  // The one reference stands under "-REFERENCE", its author line the only entry.
+  ['docx/pscan-chip-readme.docx', { title: 'pscan-chip-readme', chapterCount: 8, sections: 0, words: 1_600, refs: 1 }],
+  // "CHAPTER I." is set by direct formatting in Normal style; the title is centred.
+  [
+    'docx/carroll-looking-glass-ch1.docx',
+    { title: 'THROUGH THE LOOKING-GLASS', chapterCount: 1, sections: 0, words: 3_300, refs: 0 },
+  ],
+  // French style ids (Titre1 …); the appendix is matter.
+  [
+    'docx/cloudcompare-user-manual.docx',
+    { title: 'CloudCompare', chapterCount: 6, sections: 33, words: 38_000, refs: 0 },
+  ],
+  ['docx/mammoth-footnotes.docx', { title: 'mammoth-footnotes', texts: ['Ouch.'] }],
+  // The text box is stored twice (DrawingML and its VML fallback); its text is read once.
+  ['docx/mammoth-text-box.docx', { title: 'mammoth-text-box', texts: ['Datum plane'] }],
+  // The strict namespace.
+  ['docx/mammoth-strict-format.docx', { title: 'mammoth-strict-format', texts: ['Test'] }],
 
   // Title: its blank is lost where the line joins the Latin and the Chinese piece. References: the
   // table-of-contents line 参考文献 comes first, so every later citation counts.

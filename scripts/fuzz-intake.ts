@@ -19,9 +19,10 @@ import type { CaseOutcome } from '../bench/intake/fuzz/main';
 import { servePage } from '../e2e/fixtures/intake/pages';
 import { launch } from '../e2e/harness';
 import { DOCUMENT_XML_TOO_LARGE, MAX_DOCUMENT_XML_BYTES } from '../frontend/intake/docx';
-import { docxBytes, para, table } from '../frontend/intake/fixtures/docxWriter';
+import { coreXml, docxBytes, para, table, textBox } from '../frontend/intake/fixtures/docxWriter';
 import { buildPdf } from '../frontend/intake/fixtures/pdfWriter';
 import { thesisBlocks, thesisDocx, thesisPdf } from '../frontend/intake/fixtures/thesis';
+import { universityBody, universityStyles } from '../frontend/intake/fixtures/universityTemplate';
 import { zipBombDocx } from '../frontend/intake/fixtures/zipBomb';
 
 const args = Object.fromEntries(
@@ -97,6 +98,13 @@ async function writeSeeds(dir: string): Promise<{ url: string; name: string }[]>
           para('[1] 张三. 推荐系统研究[J]. 2020.'),
       ),
     ],
+    [
+      'template.docx',
+      await docxBytes(universityBody + `<w:p><w:r><w:t>图 1</w:t>${textBox(para('框内文字'))}</w:r></w:p>`, {
+        styles: universityStyles,
+        core: coreXml('学位论文'),
+      }),
+    ],
     ['thesis-20.docx', await thesisDocx(thesisBlocks(20, 3))],
     ['thesis-20.pdf', thesisPdf(thesisBlocks(20, 3))],
     [
@@ -135,6 +143,8 @@ async function writeSeeds(dir: string): Promise<{ url: string; name: string }[]>
       'docx/mammoth-footnotes.docx',
       'docx/mammoth-text-box.docx',
       'docx/mammoth-strict-format.docx',
+      'docx/cdigidoc-programmers-guide.docx',
+      'docx/previsat-user-manual-en.docx',
     ]),
     ...corpus([
       'pdf/elsarticle-5p-sample.pdf',

@@ -9,7 +9,7 @@
  *
  *   LEXIWARDEN_SERVICE_ORIGIN=http://127.0.0.1:5184 npx vite build
  *   bash ../shared/corpus/fetch.sh .corpus
- *   npx tsx bench/intake/bench.ts [rounds]        (rounds per file, default 7)
+ *   npx tsx bench/intake/bench.ts [rounds] [docx|pdf]   (rounds per file, default 7; one reader alone)
  */
 import { existsSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
@@ -21,6 +21,7 @@ import { thesisBlocks, thesisDocx, thesisPdf } from '../../frontend/intake/fixtu
 import type { Measure } from './page/main';
 
 const rounds = Number(process.argv[2] ?? 7);
+const only = process.argv[3];
 const CORPUS_DOCX = [
   'openni-user-guide',
   'dds-performance-benchmarking',
@@ -105,40 +106,42 @@ async function main() {
       ...(haveCorpus ? CORPUS_PDF.map((f) => [`/corpus/pdf/${f}.pdf`, `${f}.pdf`]) : []),
       ['/files/thesis-300.pdf', 'thesis-300.pdf'],
     ];
-
-    console.log(`\n.docx, median of ${rounds} runs (ms); floor = the faster of JSZip's text and TextDecoder`);
-    console.log(
-      `${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'peer'.padStart(8)}${'÷floor'.padStart(8)}${'÷peer'.padStart(8)}`,
-    );
-    const docxRatios: number[][] = [];
-    for (const [url, name] of docx) {
-      await bench.load(url, name);
-      const t = await timeAll(page, name, ['docx', 'docxFloorJszip', 'docxFloorDecoder', 'mammoth']);
-      const floor = Math.min(t.docxFloorJszip, t.docxFloorDecoder);
-      docxRatios.push([t.docx / floor, t.docx / t.mammoth]);
-      console.log(
-        `${name.padEnd(34)}${fmt(t.docx)}${fmt(floor)}${fmt(t.mammoth)}  ${ratio(t.docx, floor)}  ${ratio(t.docx, t.mammoth)}`,
-      );
-      await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.drop(n), name);
-    }
     const geo = (xs: number[]) => Math.exp(xs.reduce((s, x) => s + Math.log(x), 0) / xs.length).toFixed(2);
-    console.log(
-      `${'geometric mean'.padEnd(58)}${geo(docxRatios.map((r) => r[0])).padStart(8)}${geo(docxRatios.map((r) => r[1])).padStart(8)}`,
-    );
 
-    console.log(`\nPDF, median of ${rounds} runs (ms)`);
-    console.log(`${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'÷floor'.padStart(8)}`);
-    const pdfRatios: number[] = [];
-    for (const [url, name] of pdf) {
-      await bench.load(url, name);
-      const t = await timeAll(page, name, ['pdf', 'pdfFloor']);
-      pdfRatios.push(t.pdf / t.pdfFloor);
-      console.log(`${name.padEnd(34)}${fmt(t.pdf)}${fmt(t.pdfFloor)}  ${ratio(t.pdf, t.pdfFloor)}`);
-      await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.drop(n), name);
+    if (only !== 'pdf') {
+      console.log(`\n.docx, median of ${rounds} runs (ms); floor = the faster of JSZip's text and TextDecoder`);
+      console.log(
+        `${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'peer'.padStart(8)}${'÷floor'.padStart(8)}${'÷peer'.padStart(8)}`,
+      );
+      const docxRatios: number[][] = [];
+      for (const [url, name] of docx) {
+        await bench.load(url, name);
+        const t = await timeAll(page, name, ['docx', 'docxFloorJszip', 'docxFloorDecoder', 'mammoth']);
+        const floor = Math.min(t.docxFloorJszip, t.docxFloorDecoder);
+        docxRatios.push([t.docx / floor, t.docx / t.mammoth]);
+        console.log(
+          `${name.padEnd(34)}${fmt(t.docx)}${fmt(floor)}${fmt(t.mammoth)}  ${ratio(t.docx, floor)}  ${ratio(t.docx, t.mammoth)}`,
+        );
+        await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.drop(n), name);
+      }
+      console.log(
+        `${'geometric mean'.padEnd(58)}${geo(docxRatios.map((r) => r[0])).padStart(8)}${geo(docxRatios.map((r) => r[1])).padStart(8)}`,
+      );
     }
-    console.log(`${'geometric mean'.padEnd(50)}${geo(pdfRatios).padStart(8)}`);
-
-    await peakHeap(page, bench.load);
+    if (only !== 'docx') {
+      console.log(`\nPDF, median of ${rounds} runs (ms)`);
+      console.log(`${'file'.padEnd(34)}${'reader'.padStart(8)}${'floor'.padStart(8)}${'÷floor'.padStart(8)}`);
+      const pdfRatios: number[] = [];
+      for (const [url, name] of pdf) {
+        await bench.load(url, name);
+        const t = await timeAll(page, name, ['pdf', 'pdfFloor']);
+        pdfRatios.push(t.pdf / t.pdfFloor);
+        console.log(`${name.padEnd(34)}${fmt(t.pdf)}${fmt(t.pdfFloor)}  ${ratio(t.pdf, t.pdfFloor)}`);
+        await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.drop(n), name);
+      }
+      console.log(`${'geometric mean'.padEnd(50)}${geo(pdfRatios).padStart(8)}`);
+    }
+    if (only !== 'pdf') await peakHeap(page, bench.load);
   } finally {
     await browser.close();
     await server.close();

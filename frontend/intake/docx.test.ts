@@ -1,28 +1,38 @@
 import { describe, expect, it } from 'vitest';
-import { DOCUMENT_XML_TOO_LARGE, headingLevel, MAX_DOCUMENT_XML_BYTES, paragraphText, parseDocx, W_NS } from './docx';
+import { DOCUMENT_XML_TOO_LARGE, MAX_DOCUMENT_XML_BYTES, parseDocx, readBody, readStyles, W_NS } from './docx';
 import {
+  coreXml,
   docxBytes,
   docxOfSize,
   documentXml,
   drawing,
   para,
+  stylesXml,
   table,
+  textBox,
   zipParts,
   type ParagraphOptions,
+  type StyleOptions,
 } from './fixtures/docxWriter';
 import { fileOf } from './fixtures/nodeFiles';
+import { universityBody, universityStyles } from './fixtures/universityTemplate';
 import { zipBombDocx } from './fixtures/zipBomb';
 
-const read = async (body: string, name = 'thesis.docx') => parseDocx(fileOf(name, await docxBytes(body)));
+const STRICT_NS = 'http://purl.oclc.org/ooxml/wordprocessingml/main';
+
+const read = async (body: string, name = 'thesis.docx', parts: { styles?: string; core?: string } = {}) =>
+  parseDocx(fileOf(name, await docxBytes(body, parts)));
 const failure = (promise: Promise<unknown>) =>
   promise.then(
     () => 'resolved',
     (error: Error) => error.message,
   );
 
-/** The first `w:p` of a document built from the given body. */
-const firstParagraph = (body: string) =>
-  new DOMParser().parseFromString(documentXml(body), 'application/xml').getElementsByTagNameNS(W_NS, 'p')[0];
+/** Text and level of every `w:p` of a document built from the given body and styles. */
+const walk = (body: string, styles?: string) =>
+  readBody(new DOMParser().parseFromString(documentXml(body), 'application/xml'), readStyles(styles)).paragraphs.map(
+    (p) => ({ text: p.text, level: p.level }),
+  );
 
 describe('parseDocx refuses what it cannot read', () => {
   it.each<[string, string, () => Uint8Array | Promise<Uint8Array>]>([
@@ -39,14 +49,6 @@ describe('parseDocx refuses what it cannot read', () => {
       () => zipParts({ 'word/document.xml': '<w:document><w:body>' }),
     ],
     ['empty-part.docx', '文档结构损坏，Word 也无法正常打开，请重新导出', () => zipParts({ 'word/document.xml': '' })],
-    [
-      'strict.docx',
-      '没有读到任何段落，请确认文档不是纯图片或扫描件',
-      () =>
-        zipParts({
-          'word/document.xml': documentXml(para('Test'), 'http://purl.oclc.org/ooxml/wordprocessingml/main'),
-        }),
-    ],
     ['empty-body.docx', '没有读到任何段落，请确认文档不是纯图片或扫描件', () => docxBytes('')],
   ])('%s → %s', async (name, message, bytes) => {
     expect(await failure(parseDocx(fileOf(name, await bytes())))).toBe(message);
@@ -71,37 +73,48 @@ describe('parseDocx refuses what it cannot read', () => {
   }, 60_000);
 });
 
-describe('paragraphText', () => {
+describe('paragraph text', () => {
   it.each([
-    ['runs join with nothing between', '<w:p><w:r><w:t>研究</w:t></w:r><w:r><w:t>设计</w:t></w:r></w:p>', '研究设计'],
+    ['runs join with nothing between', '<w:p><w:r><w:t>研究</w:t></w:r><w:r><w:t>设计</w:t></w:r></w:p>', ['研究设计']],
     [
-      'a line break and a tab add nothing',
-      '<w:p><w:r><w:t>第一行</w:t><w:br/><w:t>第二行</w:t><w:tab/><w:t>尾</w:t></w:r></w:p>',
-      '第一行第二行尾',
+      'a line break and a tab give a blank',
+      '<w:p><w:r><w:t>User manual</w:t><w:br/><w:t>V3.5</w:t><w:tab/><w:t>尾</w:t></w:r></w:p>',
+      ['User manual V3.5 尾'],
+    ],
+    [
+      'tab stops in the paragraph properties are not tabs',
+      '<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="420"/></w:tabs></w:pPr><w:r><w:t>正文</w:t></w:r></w:p>',
+      ['正文'],
     ],
     [
       'ideographic spaces are trimmed, inner blanks collapse',
       '<w:p><w:r><w:t xml:space="preserve">\u3000\u3000正文 \u00a0\t 继续 </w:t></w:r></w:p>',
-      '正文 继续',
+      ['正文 继续'],
     ],
     [
-      'a text box paragraph counts in its host',
-      '<w:p><w:r><w:t>图注</w:t><w:txbxContent><w:p><w:r><w:t>框内</w:t></w:r></w:p></w:txbxContent></w:r></w:p>',
-      '图注框内',
+      'a text box: its text stays out of the anchor and follows it once, its VML copy skipped',
+      `<w:p><w:r><w:t>图注</w:t>${textBox(para('框内第一段') + para('框内第二段'))}</w:r><w:r><w:t>之后</w:t></w:r></w:p>` +
+        para('下一段'),
+      ['图注之后', '框内第一段', '框内第二段', '下一段'],
     ],
     [
       'field codes and deleted text are not text',
       '<w:p><w:r><w:instrText>PAGEREF _Toc1</w:instrText><w:delText>旧</w:delText><w:t>新</w:t></w:r></w:p>',
-      '新',
+      ['新'],
     ],
-  ])('%s', (_, xml, text) => {
-    expect(paragraphText(firstParagraph(xml))).toBe(text);
+  ])('%s', (_, xml, texts) => {
+    expect(
+      walk(xml)
+        .map((p) => p.text)
+        .filter(Boolean),
+    ).toEqual(texts);
   });
 });
 
-describe('headingLevel', () => {
-  const level = (text: string, options: ParagraphOptions = {}) =>
-    headingLevel(firstParagraph(para(text, options)), text);
+describe('heading levels', () => {
+  /** The level of one paragraph standing after a level-1 heading, so that levels count from 1. */
+  const level = (text: string, options: ParagraphOptions = {}, styles?: StyleOptions[]) =>
+    walk(para('第一章 绪论') + para(text, options), styles && stylesXml(styles))[1].level;
 
   it.each<[string, ParagraphOptions, number]>([
     ['任意文字', { style: 'Heading2' }, 2],
@@ -113,10 +126,58 @@ describe('headingLevel', () => {
     ['正文', { outline: 2 }, 3],
     ['第三章 研究设计', { style: 'Normal' }, 1],
     ['第三章 研究设计', { style: 'Normal', outline: 9 }, 1],
+    ['CHAPTER I. Looking-Glass house', {}, 1],
+    ['Chapter 12', {}, 1],
+    ['Chapters of history', {}, 0],
     ['正文', { style: 'Heading2', outline: 0 }, 2],
     ['正文', { style: '  ', outline: 1 }, 2],
   ])('%s with %o → %i', (text, options, expected) => {
     expect(level(text, options)).toBe(expected);
+  });
+
+  it.each<[string, string, StyleOptions[], number]>([
+    ['a localised style id, found by its name', 'berschrift2', [{ id: 'berschrift2', name: 'heading 2' }], 2],
+    ['a French one', 'Titre1', [{ id: 'Titre1', name: 'heading 1' }], 1],
+    [
+      'a custom style based on a heading',
+      'Pealkiri11',
+      [
+        { id: 'Heading1', name: 'heading 1' },
+        { id: 'Pealkiri11', name: 'Pealkiri 11', basedOn: 'Heading1' },
+      ],
+      1,
+    ],
+    ['the outline level set in the style', 'a5', [{ id: 'a5', name: '论文节标题', outline: 1 }], 2],
+    [
+      'a style’s own outline level over the one it is based on',
+      'a7',
+      [
+        { id: 'a5', name: '章', outline: 0 },
+        { id: 'a7', name: '节', basedOn: 'a5', outline: 1 },
+      ],
+      2,
+    ],
+    [
+      'outline level 9 (body text) in a style based on a heading',
+      'TOCHeading',
+      [
+        { id: 'Heading1', name: 'heading 1' },
+        { id: 'TOCHeading', name: 'TOC Heading', basedOn: 'Heading1', outline: 9 },
+      ],
+      0,
+    ],
+    [
+      'styles based on each other in a circle',
+      'x',
+      [
+        { id: 'x', name: 'x', basedOn: 'y' },
+        { id: 'y', name: 'y', basedOn: 'x' },
+      ],
+      0,
+    ],
+    ['a style missing from the table, read by its id', 'Heading2', [{ id: 'Other', name: 'Other' }], 2],
+  ])('%s', (_, style, styles, expected) => {
+    expect(level('任意文字', { style }, styles)).toBe(expected);
   });
 
   it.each([
@@ -138,8 +199,60 @@ describe('headingLevel', () => {
     const xml =
       `<x:document xmlns:x="${W_NS}"><x:body><x:p><x:pPr><x:pStyle x:val="Heading1"/></x:pPr>` +
       '<x:r><x:t>Introduction</x:t></x:r></x:p></x:body></x:document>';
-    const paragraph = new DOMParser().parseFromString(xml, 'application/xml').getElementsByTagNameNS(W_NS, 'p')[0];
-    expect(headingLevel(paragraph, 'Introduction')).toBe(1);
+    const body = readBody(new DOMParser().parseFromString(xml, 'application/xml'), readStyles(undefined));
+    expect(body.paragraphs[0].level).toBe(1);
+  });
+
+  it.each<[string, string, number[]]>([
+    [
+      'without level 1, the highest level used is the top',
+      para('About', { style: 'Heading2' }) +
+        para('Detail', { style: 'Heading3' }) +
+        para('Next', { style: 'Heading2' }),
+      [1, 2, 1],
+    ],
+    [
+      'a lone top heading opening the document over lower ones is its title',
+      para('Haglund / Hein') +
+        para('DDS Performance', { style: 'Heading2' }) +
+        para('Introduction', { style: 'Heading3' }) +
+        para('Results', { style: 'Heading3' }),
+      [0, 0, 1, 1],
+    ],
+    [
+      'heading levels inside tables and text boxes do not count',
+      para('第一章 绪论') +
+        table([['第二章 表内', 'x']]).replace('<w:p>', '<w:p><w:pPr><w:outlineLvl w:val="0"/></w:pPr>') +
+        `<w:p><w:r>${textBox(para('框内标题', { style: 'Heading1' }))}</w:r></w:p>`,
+      [1, 0, 0, 0, 0],
+    ],
+    [
+      'with no heading at all, bold lines in capitals are chapters',
+      para('PACKAGE CONTENTS', { bold: true }) +
+        para('pscan_chip.cpp source file') +
+        '<w:p><w:r><w:t>-</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>MATRIX FILE</w:t></w:r></w:p>' +
+        para('NOTE: NOT A HEADING.', { bold: true }) +
+        para('LOUD BUT NOT BOLD'),
+      [1, 0, 1, 0, 0],
+    ],
+  ])('%s', (_, body, levels) => {
+    expect(walk(body).map((p) => p.level)).toEqual(levels);
+  });
+
+  it('reads a thesis in the shape of a Chinese university template', async () => {
+    const result = await read(universityBody, 'thesis.docx', { styles: universityStyles });
+    expect(result.title).toBe('基于深度学习的学位论文评审方法研究');
+    expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual([
+      '前置',
+      '摘要',
+      '绪论',
+      '相关工作',
+      '参考文献',
+      '致谢',
+    ]);
+    expect(result.paragraphs.find((p) => p.text === '目录')?.chapter).toBe('摘要');
+    expect([result.chapterCount, result.sectionCount, result.refCount]).toEqual([2, 3, 3]);
+    expect(result.warnings).toEqual(['未检测到图表（若为截图粘贴，规范检查可能不完整）']);
   });
 });
 
@@ -174,16 +287,22 @@ describe('parseDocx builds the paragraph list', () => {
       { i: 8, chapter: '第二章 研究设计', text: '[表] 第三章 表格里的标题 ｜ 不改章节' },
     ]);
     expect(Object.keys(result.paragraphs[0])).toEqual(['i', 'chapter', 'text']);
-    // Heading levels of table cells still count.
-    expect(result.chapterCount).toBe(3);
+    // A heading shape inside a table cell is not a heading.
+    expect(result.chapterCount).toBe(2);
     expect(result.sectionCount).toBe(1);
   });
 
-  it('emits the text of a text box both in its host paragraph and on its own', async () => {
-    const result = await read(
-      '<w:p><w:r><w:t>图 1</w:t><w:txbxContent><w:p><w:r><w:t>框内文字</w:t></w:r></w:p></w:txbxContent></w:r></w:p>',
-    );
-    expect(result.paragraphs.map((p) => p.text)).toEqual(['图 1框内文字', '框内文字']);
+  it('emits the text of a text box once, after its anchor', async () => {
+    const result = await read(`<w:p><w:r><w:t>图 1</w:t>${textBox(para('框内文字'))}</w:r></w:p>`);
+    expect(result.paragraphs.map((p) => p.text)).toEqual(['图 1', '框内文字']);
+    expect(result.words).toBe(5);
+  });
+
+  it('reads a document in the strict namespace', async () => {
+    const bytes = await zipParts({ 'word/document.xml': documentXml(para('第一章 Test'), STRICT_NS) });
+    const result = await parseDocx(fileOf('strict.docx', bytes));
+    expect(result.paragraphs).toEqual([{ i: 0, chapter: '第一章 Test', text: '第一章 Test' }]);
+    expect(result.chapterCount).toBe(1);
   });
 
   it('returns an empty list, not an error, when every paragraph is empty', async () => {
@@ -223,7 +342,8 @@ describe('parseDocx counts, title and warnings', () => {
   });
 
   it.each([
-    ['参考文献：', 0],
+    ['参考文献：', 1],
+    ['References to earlier work', 0],
     ['References  ', 1],
     ['REFERENCES', 1],
   ])('%s as the references heading gives refCount %i', async (heading, refCount) => {
@@ -249,17 +369,54 @@ describe('parseDocx counts, title and warnings', () => {
     expect(result.warnings).toEqual([]);
   });
 
-  it.each([
+  const titleStyles = stylesXml([
+    { id: 'Normal', name: 'Normal', isDefault: true },
+    { id: 'Title', name: 'Title', basedOn: 'Normal', pt: 28 },
+    { id: 'Subtitle', name: 'Subtitle', basedOn: 'Normal', pt: 14 },
+  ]);
+  it.each<[string, string, { styles?: string; core?: string }, string]>([
     [
-      'the first paragraph of 6 or more characters not starting with 摘要',
-      para('摘要') + para('短标题') + para('摘要：本文研究评审') + para('基于知识图谱的推荐系统'),
-      'a.docx',
-      '基于知识图谱的推荐系统',
+      'the Title style, consecutive paragraphs joined',
+      para('Cover note', { pt: 40 }) +
+        para('Lib3MF', { style: 'Title' }) +
+        para('Library', { style: 'Title' }) +
+        para('Open Source Toolkit', { style: 'Subtitle' }),
+      { styles: titleStyles },
+      'Lib3MF Library',
     ],
-    ['the file name without .docx when there is none', para('摘要') + para('短'), 'My Thesis.DOCX', 'My Thesis'],
-    ['a title cut to 80 characters', para('题'.repeat(100)), 'a.docx', '题'.repeat(80)],
-  ])('title: %s', async (_, body, name, title) => {
-    expect((await read(body, name)).title).toBe(title);
+    [
+      'else the largest type before the first chapter, over a larger cover label after it',
+      para('本科毕业论文', { pt: 18 }) +
+        para('基于知识图谱的电影推荐系统', { pt: 22, bold: true }) +
+        para('学院：信息学院', { pt: 14 }) +
+        para('第一章 绪论', { pt: 30 }) +
+        para('正文'.repeat(30)),
+      {},
+      '基于知识图谱的电影推荐系统',
+    ],
+    [
+      'type of the body’s size stands out when centred, the first of equals',
+      para('THROUGH THE LOOKING-GLASS', { centred: true }) +
+        para('By Lewis Carroll', { centred: true }) +
+        para('CHAPTER I. Looking-Glass house', { bold: true, pt: 12 }) +
+        para('One thing was certain.'),
+      {},
+      'THROUGH THE LOOKING-GLASS',
+    ],
+    [
+      'a lone top heading opening the document',
+      para('Haglund / Hein') + para('DDS Performance', { style: 'Heading2' }) + para('Intro', { style: 'Heading3' }),
+      {},
+      'DDS Performance',
+    ],
+    ['an abstract is never the title', para('摘要', { pt: 20 }) + para('正文。'), {}, 'My Thesis'],
+    ['else the metadata title', para('Ouch.'), { core: coreXml('A Study of Theses') }, 'A Study of Theses'],
+    ['not a generic one', para('Ouch.'), { core: coreXml('Contents') }, 'My Thesis'],
+    ['nor a file name', para('Ouch.'), { core: coreXml('Pscan-ChIP_README.docx') }, 'My Thesis'],
+    ['else the file name without .docx', para('只是一段普通的正文。'), {}, 'My Thesis'],
+    ['cut to 80 characters', para('题'.repeat(100), { pt: 20 }) + para('正文'.repeat(60)), {}, '题'.repeat(80)],
+  ])('title: %s', async (_, body, parts, title) => {
+    expect((await read(body, 'My Thesis.DOCX', parts)).title).toBe(title);
   });
 
   it('reports the file name unchanged and a whole number of milliseconds', async () => {

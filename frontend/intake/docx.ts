@@ -1,12 +1,20 @@
 /**
- * Reader for Word documents (.docx, WordprocessingML, transitional namespace): unpacks
- * word/document.xml, walks its paragraphs in document order and builds the manuscript record.
+ * Reader for Word documents (.docx, WordprocessingML in its transitional or strict namespace):
+ * unpacks word/document.xml with the styles and core properties beside it, walks the paragraphs
+ * in document order and builds the manuscript record. Loaded as a chunk of its own, with JSZip,
+ * when the first .docx is opened.
  */
 import JSZip from 'jszip';
 import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
+import { countReferences, type ReferenceBlock } from './references';
 
-/** Main namespace of transitional WordprocessingML; elements are matched by it, whatever the prefix. */
+/** Main namespace of transitional WordprocessingML, the form nearly every document is saved in. */
 export const W_NS = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
+/** The same vocabulary in the ISO 29500 strict form. */
+export const W_STRICT_NS = 'http://purl.oclc.org/ooxml/wordprocessingml/main';
+/** Markup compatibility: `mc:Fallback` repeats the content of its `mc:Choice` for older readers. */
+const MC_NS = 'http://schemas.openxmlformats.org/markup-compatibility/2006';
+const DC_NS = 'http://purl.org/dc/elements/1.1/';
 
 const MAX_DOCX_BYTES = 50 * 1024 * 1024;
 
@@ -16,23 +24,33 @@ const MAX_DOCX_BYTES = 50 * 1024 * 1024;
  * before it takes the page down.
  */
 export const MAX_DOCUMENT_XML_BYTES = 64 * 1024 * 1024;
+/** The styles and core properties are a few hundred KB at most; larger ones are left unread. */
+const MAX_SIDE_PART_BYTES = 8 * 1024 * 1024;
 
 export const DOCUMENT_XML_TOO_LARGE = `文档正文解压后超过 ${MAX_DOCUMENT_XML_BYTES / 1024 / 1024} MB，远超正常论文，文件可能已损坏或被异常构造，请用 Word 重新另存为 .docx 后再上传`;
 
 const FRONT_MATTER = '前置';
 const CHAPTER_NAME_LENGTH = 40;
 const TITLE_LENGTH = 80;
+/** Word's size when neither the run, its style nor the document defaults set one: 10 pt, in half-points. */
+const DEFAULT_SIZE = 20;
 
 const STYLE_HEADING = /(?:heading|标题)\s*([1-9])/i;
 const STYLE_DIGIT = /^[1-9]$/;
-const CHAPTER_SHAPE = /^第[一二三四五六七八九十百]+[章篇]/;
+const CHAPTER_SHAPE = /^(?:第[一二三四五六七八九十百]+[章篇]|chapter\s+(?:\d+|[IVXLC]+)\b)/i;
 const SECTION_NUMERAL = /^[一二三四五六七八九十]+、/;
 const SECTION_NUMBER = /^\d+(\.\d+)*[\s、\.]+\s*\S/;
 const TWO_HANZI = /[一-龥]{2,}/;
-const MATTER = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)/i;
-const REFERENCES_HEADING = /^(参考文献|references)\s*$/i;
-const REFERENCE_ENTRY = /^(\[\d+\]|\d+[\.、])/;
+/** Front and back matter: level-1 headings that name a chapter but do not count as one. */
+const MATTER = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords|appendix|annex)/i;
+/** A bold line in capitals standing for a heading, in documents that have no heading styles at all. */
+const CAPITALS_HEADING = /^[^a-z]*[A-Z]{2}[^a-z]*$/;
+const SENTENCE_END = /[.。!！?？;；:：,，]$/;
 const NOT_A_TITLE = /^(摘要|abstract)/i;
+/** Metadata titles that name no document: empty, a placeholder, or a file name. */
+const GENERIC_TITLE =
+  /^(?:|title|untitled|document|contents|文档|标题|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))$/i;
+const LETTER_OR_DIGIT = /[\p{L}\p{N}]/u;
 const ENGLISH_WORD = /[A-Za-z]+(?:['-][A-Za-z]+)*/g;
 
 /** JSZip's streaming reader; present at run time and in its documentation, missing from its typings. */
@@ -47,67 +65,69 @@ export async function parseDocx(file: File): Promise<ParsedManuscript> {
   }
   if (file.size > MAX_DOCX_BYTES) throw new Error('文件超过 50 MB，请压缩图片后重试');
 
-  const xml = await readDocumentXml(file);
-  const tree = new DOMParser().parseFromString(xml, 'application/xml');
+  const parts = await readParts(file);
+  const tree = new DOMParser().parseFromString(parts.document, 'application/xml');
   if (tree.getElementsByTagName('parsererror').length > 0) {
     throw new Error('文档结构损坏，Word 也无法正常打开，请重新导出');
   }
-  const elements = Array.from(tree.getElementsByTagNameNS(W_NS, 'p'));
-  if (elements.length === 0) throw new Error('没有读到任何段落，请确认文档不是纯图片或扫描件');
+  const body = readBody(tree, readStyles(parts.styles));
+  if (body.paragraphs.length === 0) throw new Error('没有读到任何段落，请确认文档不是纯图片或扫描件');
 
-  const read = elements.map((element) => {
-    const text = paragraphText(element);
-    return { text, level: text ? headingLevel(element, text) : 0, row: tableRowOf(element) };
-  });
-  const texts = read.map((p) => p.text);
-  const figures =
-    tree.getElementsByTagNameNS(W_NS, 'drawing').length + tree.getElementsByTagNameNS(W_NS, 'pict').length;
-  const referencesAt = texts.findIndex((t) => REFERENCES_HEADING.test(t.trim()));
-  const headings = read.filter((p) => p.level >= 1 && p.level <= 3);
+  const { paragraphs, blocks } = buildParagraphs(body.paragraphs);
+  const headings = body.paragraphs.filter((p) => p.level >= 1 && p.level <= 3);
+  const references = countReferences(blocks);
 
   const warnings: string[] = [];
   if (headings.length === 0) warnings.push('未识别到章节标题（可能未使用标题样式），将按段落切分');
-  if (referencesAt < 0) warnings.push('未找到「参考文献」段落，文献核验将跳过');
-  if (figures === 0) warnings.push('未检测到图表（若为截图粘贴，规范检查可能不完整）');
+  if (!references.found) warnings.push('未找到「参考文献」段落，文献核验将跳过');
+  if (body.figures === 0) warnings.push('未检测到图表（若为截图粘贴，规范检查可能不完整）');
 
   return {
     fileName: file.name,
-    title: (texts.find((t) => t.length >= 6 && !NOT_A_TITLE.test(t)) ?? file.name.replace(/\.docx$/i, '')).slice(
+    title: (findTitle(body.paragraphs) ?? metadataTitle(parts.core) ?? file.name.replace(/\.docx$/i, '')).slice(
       0,
       TITLE_LENGTH,
     ),
-    words: countWords(texts.join('\n')),
+    words: countWords(body.paragraphs.map((p) => p.text).join('\n')),
     chapterCount: headings.filter((p) => p.level === 1 && !MATTER.test(p.text)).length,
     sectionCount: headings.filter((p) => p.level === 2).length,
-    refCount:
-      referencesAt < 0
-        ? 0
-        : texts.slice(referencesAt + 1).filter((t) => {
-            const entry = t.trim();
-            return REFERENCE_ENTRY.test(entry) && entry.length > 8;
-          }).length,
-    paragraphs: buildParagraphs(read),
+    refCount: references.count,
+    paragraphs,
     warnings,
     parsedMs: Math.max(1, Math.round(performance.now() - started)),
   };
 }
 
+interface Parts {
+  document: string;
+  styles?: string;
+  core?: string;
+}
+
 /**
- * Unpacks word/document.xml as UTF-8 text. Every failure is reported as "文件无法解包：" with its
- * own message, except a part that inflates past the ceiling, which gets a sentence of its own.
+ * Unpacks word/document.xml as UTF-8 text, and the styles and core properties when present. Every
+ * failure with the document part is reported as "文件无法解包：" with its own message, except a part
+ * that inflates past the ceiling, which gets a sentence of its own; the other two parts are optional.
  */
-async function readDocumentXml(file: File): Promise<string> {
-  let xml: string | undefined;
+async function readParts(file: File): Promise<Parts> {
+  let zip: JSZip;
+  let document: string | undefined;
   try {
-    const zip = await JSZip.loadAsync(await file.arrayBuffer());
+    zip = await JSZip.loadAsync(await file.arrayBuffer());
     const entry = zip.file('word/document.xml');
     if (!entry) throw new Error('找不到 word/document.xml，可能不是有效的 docx');
-    xml = await inflateBounded(entry as unknown as StreamableEntry, MAX_DOCUMENT_XML_BYTES);
+    document = await inflateBounded(entry as unknown as StreamableEntry, MAX_DOCUMENT_XML_BYTES);
   } catch (error) {
     throw new Error('文件无法解包：' + (error instanceof Error ? error.message : String(error)));
   }
-  if (xml === undefined) throw new Error(DOCUMENT_XML_TOO_LARGE);
-  return xml;
+  if (document === undefined) throw new Error(DOCUMENT_XML_TOO_LARGE);
+  const optional = async (name: string) => {
+    const entry = zip.file(name);
+    if (!entry) return undefined;
+    return inflateBounded(entry as unknown as StreamableEntry, MAX_SIDE_PART_BYTES).catch(() => undefined);
+  };
+  const [styles, core] = await Promise.all([optional('word/styles.xml'), optional('docProps/core.xml')]);
+  return { document, styles, core };
 }
 
 /**
@@ -149,27 +169,258 @@ function inflateBounded(entry: StreamableEntry, limit: number): Promise<string |
   });
 }
 
-/** The paragraph's `w:t` texts at any depth, joined with nothing between, white space collapsed and trimmed. */
-export function paragraphText(paragraph: Element): string {
-  const runs = paragraph.getElementsByTagNameNS(W_NS, 't');
-  let text = '';
-  for (let i = 0; i < runs.length; i++) text += runs[i].textContent ?? '';
-  return text.replace(/\s+/g, ' ').trim();
+/** What a paragraph style gives, with what it inherits through `basedOn` already folded in. */
+interface StyleFacts {
+  /** 1 to 9 from the style's name ("heading 2") or its outline level; 0 for body text. */
+  level: number;
+  /** The style is Word's Title style, or based on it. */
+  title: boolean;
+  /** Type size in half-points. */
+  size: number;
+  bold: boolean;
+  centred: boolean;
 }
 
-/** 1 to 9 from the paragraph style or outline level, else from the shape of the text; 0 is body text. */
-export function headingLevel(paragraph: Element, text: string): number {
-  const properties = firstDescendant(paragraph, 'pPr');
-  if (properties) {
-    const style = wordValue(firstDescendant(properties, 'pStyle')).trim();
-    if (style) {
-      const named = STYLE_HEADING.exec(style);
-      if (named) return Number(named[1]);
-      if (STYLE_DIGIT.test(style)) return Number(style);
+interface StyleTable {
+  lookup(id: string): StyleFacts | undefined;
+  /** The document's default paragraph style with the document defaults under it. */
+  base: StyleFacts;
+}
+
+interface RawStyle {
+  name: string;
+  basedOn: string;
+  outline: number;
+  size?: number;
+  bold?: boolean;
+  centred?: boolean;
+}
+
+/** The paragraph styles of word/styles.xml by id; an absent or broken part gives an empty table. */
+export function readStyles(xml: string | undefined): StyleTable {
+  const raw = new Map<string, RawStyle>();
+  let defaults: Omit<RawStyle, 'name' | 'basedOn' | 'outline'> = {};
+  let defaultId = '';
+  const tree = xml ? new DOMParser().parseFromString(xml, 'application/xml') : undefined;
+  const root = tree?.documentElement;
+  if (root && root.getElementsByTagName('parsererror').length === 0) {
+    const ns = wordNamespace(root);
+    const run = (parent: Element | undefined) => {
+      const rPr = child(parent, ns, 'rPr');
+      const sz = Number.parseInt(value(child(rPr, ns, 'sz'), ns), 10);
+      const b = child(rPr, ns, 'b');
+      return { size: sz > 0 ? sz : undefined, bold: b ? isOn(b, ns) : undefined };
+    };
+    const docDefaults = child(root, ns, 'docDefaults');
+    defaults = run(child(docDefaults, ns, 'rPrDefault'));
+    for (const style of Array.from(root.getElementsByTagNameNS(ns, 'style'))) {
+      if (attribute(style, ns, 'type') !== 'paragraph') continue;
+      const id = attribute(style, ns, 'styleId');
+      const pPr = child(style, ns, 'pPr');
+      const outline = Number.parseInt(value(child(pPr, ns, 'outlineLvl'), ns), 10);
+      const jc = value(child(pPr, ns, 'jc'), ns);
+      raw.set(id, {
+        name: value(child(style, ns, 'name'), ns),
+        basedOn: value(child(style, ns, 'basedOn'), ns),
+        outline: Number.isNaN(outline) ? -1 : outline,
+        centred: jc ? jc === 'center' : undefined,
+        ...run(style),
+      });
+      if (attribute(style, ns, 'default') === '1' || attribute(style, ns, 'default') === 'true') defaultId = id;
     }
-    const outline = Number.parseInt(wordValue(properties.getElementsByTagNameNS(W_NS, 'outlineLvl')[0]), 10);
-    if (outline >= 0 && outline < 9) return outline + 1;
   }
+
+  const inherited: StyleFacts = {
+    level: 0,
+    title: false,
+    size: defaults.size ?? DEFAULT_SIZE,
+    bold: defaults.bold ?? false,
+    centred: false,
+  };
+  const resolved = new Map<string, StyleFacts | undefined>();
+  const resolve = (id: string, seen: Set<string>): StyleFacts | undefined => {
+    if (resolved.has(id)) return resolved.get(id);
+    const style = raw.get(id);
+    if (!style || seen.has(id)) return undefined;
+    seen.add(id);
+    const parent = (style.basedOn ? resolve(style.basedOn, seen) : undefined) ?? inherited;
+    const named = STYLE_HEADING.exec(style.name);
+    let level = parent.level;
+    if (named) level = Number(named[1]);
+    else if (style.outline >= 0 && style.outline < 9) level = style.outline + 1;
+    else if (style.outline === 9) level = 0;
+    const facts: StyleFacts = {
+      level,
+      title: style.name.toLowerCase() === 'title' || parent.title,
+      size: style.size ?? parent.size,
+      bold: style.bold ?? parent.bold,
+      centred: style.centred ?? parent.centred,
+    };
+    resolved.set(id, facts);
+    return facts;
+  };
+  return { lookup: (id) => resolve(id, new Set()), base: resolve(defaultId, new Set()) ?? inherited };
+}
+
+/** One `w:p` as the walk found it. */
+export interface DocxParagraph {
+  /** The paragraph's own text (a text box inside it is not), white space collapsed and trimmed. */
+  text: string;
+  /** 1 to 9, counted from the document's top level; 0 for body text. */
+  level: number;
+  /** The table row it stands in, if any. */
+  row: Element | null;
+  /** It stands in a text box. */
+  inBox: boolean;
+  /** Its style is the Title style. */
+  titleStyle: boolean;
+  /** It was the document's only top-level heading, at its start, over lower ones: the title. */
+  headingTitle: boolean;
+  /** Its first line hangs out left of the rest. */
+  hanging: boolean;
+  /** The largest type of its text, in half-points. */
+  size: number;
+  /** Every run of its text is bold. */
+  bold: boolean;
+  centred: boolean;
+}
+
+interface Body {
+  paragraphs: DocxParagraph[];
+  /** Pictures: `w:drawing` and `w:pict` elements, the fallback copies left out. */
+  figures: number;
+}
+
+/**
+ * Walks the body once in document order. A text box's paragraphs follow the paragraph that anchors
+ * it, once (the VML copy under `mc:Fallback` is skipped), and its text stays out of the anchor's.
+ * `w:br` and `w:tab` read as a blank.
+ */
+export function readBody(tree: Document, styles: StyleTable): Body {
+  const ns = wordNamespace(tree.documentElement);
+  const paragraphs: DocxParagraph[] = [];
+  let figures = 0;
+  /** The paragraph whose text is being gathered, with the type of its current run. */
+  let open: { record: DocxParagraph; texts: string[]; base: StyleFacts; size: number; bold: boolean } | null = null;
+
+  const walk = (parent: Element, row: Element | null, inBox: boolean) => {
+    for (let node = parent.firstElementChild; node; node = node.nextElementSibling) {
+      if (node.namespaceURI === MC_NS) {
+        if (node.localName !== 'Fallback') walk(node, row, inBox);
+        continue;
+      }
+      if (node.namespaceURI !== ns) {
+        walk(node, row, inBox);
+        continue;
+      }
+      switch (node.localName) {
+        case 't':
+          if (open) {
+            const text = node.textContent ?? '';
+            open.texts.push(text);
+            // Punctuation alone (a dash before a bold heading) does not set the paragraph's look.
+            if (LETTER_OR_DIGIT.test(text)) {
+              open.record.size = Math.max(open.record.size, open.size);
+              open.record.bold &&= open.bold;
+            }
+          }
+          break;
+        case 'br':
+        case 'cr':
+        case 'tab':
+        case 'ptab':
+          open?.texts.push(' ');
+          break;
+        case 'p':
+          paragraph(node, row, inBox);
+          break;
+        case 'r':
+          if (open) {
+            const rPr = child(node, ns, 'rPr');
+            const size = Number.parseInt(value(child(rPr, ns, 'sz'), ns), 10);
+            const bold = child(rPr, ns, 'b');
+            open.size = size > 0 ? size : open.base.size;
+            open.bold = bold ? isOn(bold, ns) : open.base.bold;
+          }
+          walk(node, row, inBox);
+          break;
+        case 'tr':
+          walk(node, node, inBox);
+          break;
+        case 'txbxContent': {
+          const anchor = open;
+          open = null;
+          walk(node, row, true);
+          open = anchor;
+          break;
+        }
+        case 'drawing':
+        case 'pict':
+          figures++;
+          walk(node, row, inBox);
+          break;
+        case 'pPr':
+        case 'rPr':
+        case 'instrText':
+        case 'delText':
+          break;
+        default:
+          walk(node, row, inBox);
+      }
+    }
+  };
+
+  const paragraph = (element: Element, row: Element | null, inBox: boolean) => {
+    const pPr = child(element, ns, 'pPr');
+    const styleId = value(child(pPr, ns, 'pStyle'), ns).trim();
+    const style = (styleId ? styles.lookup(styleId) : undefined) ?? styles.base;
+    const outline = Number.parseInt(value(child(pPr, ns, 'outlineLvl'), ns), 10);
+    const jc = value(child(pPr, ns, 'jc'), ns);
+    const record: DocxParagraph = {
+      text: '',
+      level: 0,
+      row,
+      inBox,
+      titleStyle: style.title,
+      headingTitle: false,
+      hanging: Number.parseInt(attribute(child(pPr, ns, 'ind'), ns, 'hanging'), 10) > 0,
+      size: 0,
+      bold: true,
+      centred: jc ? jc === 'center' : style.centred,
+    };
+    paragraphs.push(record);
+    const outer = open;
+    open = { record, texts: [], base: style, size: style.size, bold: style.bold };
+    const texts = open.texts;
+    walk(element, row, inBox);
+    open = outer;
+
+    record.text = texts.join('').replace(/\s+/g, ' ').trim();
+    if (record.size === 0) {
+      record.size = style.size;
+      record.bold = false;
+    }
+    if (!record.text) return;
+    if (!row && !inBox) {
+      record.level = headingLevel(styleId, style, outline, record.text);
+    }
+  };
+
+  const root = tree.documentElement;
+  if (root?.namespaceURI === ns) walk(root, null, false);
+  findTopLevel(paragraphs);
+  return { paragraphs, figures };
+}
+
+/** 1 to 9 from the paragraph's style, its outline level or the shape of its text; 0 is body text. */
+function headingLevel(styleId: string, style: StyleFacts | undefined, outline: number, text: string): number {
+  if (styleId) {
+    if (style && style.level > 0) return style.level;
+    const named = STYLE_HEADING.exec(styleId);
+    if (named) return Number(named[1]);
+    if (STYLE_DIGIT.test(styleId)) return Number(styleId);
+  }
+  if (outline >= 0 && outline < 9) return outline + 1;
   if (CHAPTER_SHAPE.test(text)) return 1;
   if (text.length < 40 && (SECTION_NUMERAL.test(text) || (SECTION_NUMBER.test(text) && TWO_HANZI.test(text)))) {
     return 2;
@@ -177,43 +428,137 @@ export function headingLevel(paragraph: Element, text: string): number {
   return 0;
 }
 
-/** The first `w:<name>` below `parent` in document order; Word writes it first, so try that first. */
-function firstDescendant(parent: Element, name: string): Element | undefined {
-  const first = parent.firstElementChild;
-  if (first && first.localName === name && first.namespaceURI === W_NS) return first;
-  return parent.getElementsByTagNameNS(W_NS, name)[0];
-}
-
-function wordValue(element: Element | undefined): string {
-  if (!element) return '';
-  return element.getAttributeNS(W_NS, 'val') ?? element.getAttribute('w:val') ?? '';
-}
-
-function tableRowOf(paragraph: Element): Element | null {
-  for (let node: Element | null = paragraph; node; node = node.parentElement) {
-    if (node.localName === 'tr') return node;
+/**
+ * Counts levels from the document's top: where no level-1 heading exists, the highest level used is
+ * the top, except that a lone top heading opening the document over lower ones is its title. In a
+ * document without any heading, bold lines in capitals standing alone are its chapters.
+ */
+function findTopLevel(paragraphs: DocxParagraph[]) {
+  let headings = paragraphs.filter((p) => p.level >= 1 && p.level <= 3);
+  if (headings.length === 0) {
+    for (const p of paragraphs) {
+      if (p.bold && !p.row && !p.inBox && isCapitalsHeading(p.text)) p.level = 1;
+    }
+    return;
   }
-  return null;
+  let top = Math.min(...headings.map((p) => p.level));
+  if (top === 1) return;
+  const atTop = headings.filter((p) => p.level === top);
+  if (atTop.length === 1 && headings[0] === atTop[0] && headings.some((p) => p.level > top)) {
+    atTop[0].level = 0;
+    atTop[0].headingTitle = true;
+    headings = headings.slice(1);
+    top = Math.min(...headings.map((p) => p.level));
+  }
+  for (const p of paragraphs) if (p.level > 0) p.level = Math.max(1, p.level - top + 1);
 }
 
-interface ReadParagraph {
-  text: string;
-  level: number;
-  row: Element | null;
+const isCapitalsHeading = (text: string) =>
+  text.length <= 60 && CAPITALS_HEADING.test(text) && !SENTENCE_END.test(text);
+
+/**
+ * The Title style's paragraphs (consecutive ones joined), else the title heading, else the most
+ * prominent paragraph before the first chapter (largest type, then centred, then bold), provided it
+ * stands out from the body text.
+ */
+function findTitle(paragraphs: DocxParagraph[]): string | undefined {
+  const shown = paragraphs.filter((p) => p.text && !p.row);
+  const titled = shown.findIndex((p) => p.titleStyle);
+  if (titled >= 0) {
+    let title = shown[titled].text;
+    for (let k = titled + 1; k < shown.length && shown[k].titleStyle && title.length < TITLE_LENGTH; k++) {
+      title += ' ' + shown[k].text;
+    }
+    return title;
+  }
+  const heading = shown.find((p) => p.headingTitle);
+  if (heading) return heading.text;
+
+  const firstChapter = shown.findIndex((p) => p.level === 1);
+  const before = firstChapter < 0 ? shown : shown.slice(0, firstChapter);
+  const body = bodyShape(shown);
+  const score = (p: DocxParagraph) => [p.size, p.centred ? 1 : 0, p.bold ? 1 : 0];
+  let best = -1;
+  for (let k = 0; k < before.length; k++) {
+    if (NOT_A_TITLE.test(before[k].text)) continue;
+    if (compare(score(before[k]), best < 0 ? body : score(before[best])) > 0) best = k;
+  }
+  if (best < 0) return undefined;
+  return before[best].text;
+}
+
+/** The size that most of the text is set in, neither centred nor bold. */
+function bodyShape(paragraphs: DocxParagraph[]): number[] {
+  const weight = new Map<number, number>();
+  for (const p of paragraphs) weight.set(p.size, (weight.get(p.size) ?? 0) + p.text.length);
+  let size = DEFAULT_SIZE;
+  let most = -1;
+  for (const [s, w] of weight) {
+    if (w > most) [size, most] = [s, w];
+  }
+  return [size, 0, 0];
+}
+
+function compare(a: number[], b: number[]): number {
+  for (let k = 0; k < a.length; k++) if (a[k] !== b[k]) return a[k] - b[k];
+  return 0;
+}
+
+/** The core properties' title, unless it is a placeholder or a file name. */
+function metadataTitle(xml: string | undefined): string | undefined {
+  if (!xml) return undefined;
+  const tree = new DOMParser().parseFromString(xml, 'application/xml');
+  const title = (tree.getElementsByTagNameNS(DC_NS, 'title')[0]?.textContent ?? '').replace(/\s+/g, ' ').trim();
+  return GENERIC_TITLE.test(title) ? undefined : title;
+}
+
+/** The document's WordprocessingML namespace: strict when its root says so, else transitional. */
+function wordNamespace(root: Element | null): string {
+  return root?.namespaceURI === W_STRICT_NS ? W_STRICT_NS : W_NS;
+}
+
+/** The first child `<ns:name>` of `parent`; Word writes properties first, so this is quick. */
+function child(parent: Element | null | undefined, ns: string, name: string): Element | undefined {
+  if (!parent) return undefined;
+  for (let node = parent.firstElementChild; node; node = node.nextElementSibling) {
+    if (node.localName === name && node.namespaceURI === ns) return node;
+  }
+  return undefined;
+}
+
+/** An attribute in the WordprocessingML namespace, or failing that the one written with the `w:` prefix. */
+function attribute(element: Element | undefined, ns: string, name: string): string {
+  if (!element) return '';
+  return element.getAttributeNS(ns, name) ?? element.getAttribute('w:' + name) ?? '';
+}
+
+const value = (element: Element | undefined, ns: string) => attribute(element, ns, 'val');
+
+/** A toggle property such as `w:b`: on unless its value says off. */
+function isOn(element: Element, ns: string): boolean {
+  const v = value(element, ns);
+  return v !== 'false' && v !== '0' && v !== 'off';
 }
 
 /** Body paragraphs in order, each table row folded into one "[表] " paragraph; empty ones left out. */
-function buildParagraphs(read: ReadParagraph[]): ManuscriptParagraph[] {
+function buildParagraphs(read: DocxParagraph[]): { paragraphs: ManuscriptParagraph[]; blocks: ReferenceBlock[] } {
   const out: ManuscriptParagraph[] = [];
+  const blocks: ReferenceBlock[] = [];
   let chapter = FRONT_MATTER;
   let pending: { row: Element; cells: string[] } | null = null;
-  const emit = (text: string) => out.push({ i: out.length, chapter, text });
+  const emit = (text: string, block: ReferenceBlock) => {
+    out.push({ i: out.length, chapter, text });
+    blocks.push(block);
+  };
   const emitPendingRow = () => {
-    if (pending && pending.cells.length > 0) emit('[表] ' + pending.cells.join(' ｜ '));
+    if (pending && pending.cells.length > 0) {
+      const text = '[表] ' + pending.cells.join(' ｜ ');
+      emit(text, { text, level: 0, row: true });
+    }
     pending = null;
   };
 
-  for (const { text, level, row } of read) {
+  for (const { text, level, row, hanging } of read) {
     if (row) {
       if (pending && pending.row !== row) emitPendingRow();
       pending ??= { row, cells: [] };
@@ -223,10 +568,10 @@ function buildParagraphs(read: ReadParagraph[]): ManuscriptParagraph[] {
     emitPendingRow();
     if (!text) continue;
     if (level === 1) chapter = text.slice(0, CHAPTER_NAME_LENGTH);
-    emit(text);
+    emit(text, { text, level: level <= 3 ? level : 0, hanging });
   }
   emitPendingRow();
-  return out;
+  return { paragraphs: out, blocks };
 }
 
 /** Chinese characters (U+4E00 to U+9FA5) plus English words. */

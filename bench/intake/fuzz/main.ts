@@ -195,14 +195,15 @@ function mutateText(source: string, random: () => number): string {
   return s;
 }
 
-/** A mutant of a .docx: either its bytes, or its document.xml repacked. */
+/** A mutant of a .docx: either its bytes, or its document.xml (now and then its styles) repacked. */
 async function docxMutant(source: Uint8Array, random: () => number): Promise<Uint8Array> {
   if (random() < 0.4) return mutateBytes(source, random, XML_TOKENS);
   try {
     const zip = await JSZip.loadAsync(source);
-    const entry = zip.file('word/document.xml');
+    const part = random() < 0.25 && zip.file('word/styles.xml') ? 'word/styles.xml' : 'word/document.xml';
+    const entry = zip.file(part);
     if (!entry) return mutateBytes(source, random, XML_TOKENS);
-    zip.file('word/document.xml', mutateText(await entry.async('string'), random));
+    zip.file(part, mutateText(await entry.async('string'), random));
     if (random() < 0.05) zip.remove('word/document.xml');
     return await zip.generateAsync({ type: 'uint8array', compression: random() < 0.5 ? 'DEFLATE' : 'STORE' });
   } catch {

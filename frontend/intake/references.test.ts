@@ -1,0 +1,125 @@
+import { describe, expect, it } from 'vitest';
+import { countReferences, type ReferenceBlock } from './references';
+
+/** "# text" is a level-1 heading, "## text" level 2, "| text" a table row, "> text" a hanging indent. */
+const blocks = (...lines: string[]): ReferenceBlock[] =>
+  lines.map((line) => {
+    const [, marks, text] = /^(#+ |\| |> )?(.*)$/.exec(line)!;
+    return {
+      text,
+      level: marks?.startsWith('#') ? marks.length - 1 : 0,
+      row: marks === '| ',
+      hanging: marks === '> ',
+    };
+  });
+
+const entry = (n: number) => `[${n}] Author ${n}. A title of the work[J]. Journal, 2020.`;
+
+describe('countReferences', () => {
+  it.each<[string, ReferenceBlock[], { found: boolean; count: number }]>([
+    [
+      'the contents line comes first; the last heading holds the list',
+      blocks(
+        '目录',
+        '第一章 绪论 1',
+        '参考文献 37',
+        '# 第一章 绪论',
+        '正文引用 [1] 与 [2]。',
+        '# 参考文献',
+        entry(1),
+        entry(2),
+      ),
+      { found: true, count: 2 },
+    ],
+    [
+      'entries stop at the next heading of the same level, not at a lower one',
+      blocks('## References', entry(1), '### § Books', entry(2), '## Appendix A', entry(3)),
+      { found: true, count: 2 },
+    ],
+    [
+      'full-width brackets, "n." and "n、" start entries; stray short numbers do not',
+      blocks(
+        '# 参考文献',
+        '［1］ 张三. 论文题目[D]. 北京: 某大学, 2019.',
+        '2. Smith J. A title. 2020.',
+        '3、李四. 书名[M].',
+        '4.',
+        '5. 7',
+      ),
+      { found: true, count: 3 },
+    ],
+    [
+      'bracketed keys count, an entry split over paragraphs counts once',
+      blocks(
+        '# Bibliography',
+        '[App10a] Apple Inc. Human interface',
+        'guidelines, 2010.',
+        '[Jür00] J. Jürgen. Title.',
+        '## Webpages',
+        '[@Fre10] Free, web page.',
+      ),
+      { found: true, count: 3 },
+    ],
+    [
+      'a list laid out as a table: one entry per row',
+      blocks(
+        '## References and additional resources',
+        '| [表] XML-DSIG ｜ RFC 3275',
+        '| [表] XAdES ｜ ETSI TS 101 903',
+        '## Terms and acronyms',
+        '| [表] CRL ｜ Certificate Revocation List',
+      ),
+      { found: true, count: 2 },
+    ],
+    [
+      'unnumbered entries: author lines, or lines with a hanging indent',
+      blocks(
+        '-REFERENCE',
+        'If you find PscanChIP useful please cite us:',
+        'Zambelli F, Pesole G, Pavesi G.',
+        'PscanChIP: Finding over-represented motifs',
+        'Nucleic Acids Res. 2013 Jul;41:W535-43.',
+      ),
+      { found: true, count: 1 },
+    ],
+    [
+      'hanging-indented entries without numbers',
+      blocks(
+        '# References',
+        '> American Psychological Association. (2020). Publication manual.',
+        '> Cohen, J. (1988). Statistical power analysis.',
+        'doi:10.4324/9780203771587',
+      ),
+      { found: true, count: 2 },
+    ],
+    [
+      'without a heading, a closing run [1] … [n] is the list',
+      blocks(
+        '# I. Introduction',
+        'Cited [1] and [2].',
+        '[3] a citation opening a paragraph',
+        '# Appendix A',
+        'Text.',
+        entry(1),
+        entry(2),
+        'continued line',
+        entry(3),
+      ),
+      { found: true, count: 3 },
+    ],
+    [
+      'a numbered run followed by a heading is not a closing list',
+      blocks(entry(1), entry(2), '# Conclusion', 'Text.'),
+      { found: false, count: 0 },
+    ],
+    [
+      'a paragraph that only begins with the name is not the heading',
+      blocks('# Results', 'References to earlier work are rare.', '1. Something long enough here'),
+      { found: false, count: 0 },
+    ],
+    ['a heading "参考文献：" with a colon still counts', blocks('参考文献：', entry(1)), { found: true, count: 1 }],
+    ['a heading with nothing under it', blocks('# References', '# Index'), { found: true, count: 0 }],
+  ])('%s', (_, input, expected) => {
+    expect(countReferences(input)).toEqual(expected);
+  });
+});

@@ -1,0 +1,80 @@
+/**
+ * Finds a manuscript's reference list and counts its entries, for both readers. The input is the
+ * reader's paragraphs in document order, headings among them, each with what the reader knows of
+ * its shape; the reader decides what a heading is, this module what a reference list is.
+ *
+ * The list stands under the last paragraph that is only a usual name of it ("参考文献",
+ * "References", "Bibliography", …), so the contents line that names it earlier (and which carries
+ * a page number) never counts; it runs to the next heading of the same or a higher level. Its
+ * entries are the paragraphs that start one: "[n]", "［n］", a bracketed key ("[Jür00]"), "n." or
+ * "n、", or a table row; only where none does, the author lines ("Smith, J.", or any paragraph set
+ * with a hanging indent). Without such a heading, a closing run of entries numbered [1], [2], …
+ * with no heading after it is the list.
+ */
+
+export interface ReferenceBlock {
+  /** The paragraph's text, white space collapsed. */
+  text: string;
+  /** Its heading level as the reader found it, 0 for body text. */
+  level: number;
+  /** The first line hangs out left of the rest, as author–year lists are set. */
+  hanging?: boolean;
+  /** One row of a table, read as one paragraph: a list laid out as a table has an entry per row. */
+  row?: boolean;
+}
+
+export interface ReferenceList {
+  /** Whether a reference list was found at all (a heading, or a closing numbered run). */
+  found: boolean;
+  /** The entries in it; 0 when none was found. */
+  count: number;
+}
+
+const HEADING_NAME =
+  /^[-–—•\s]*(?:(?:第[一二三四五六七八九十百\d]+\s*[章节篇]|\d{1,2}\.?|[IVXLC]{1,6}\.|[A-Z]\.)\s*)?(?:参考文献|主要参考文献|参考资料|引用文献|references?|bibliography|literature cited|works cited|references and additional resources|references and further reading)\s*[:：]?$/i;
+const NUMBERED_ENTRY = /^(?:\[\d{1,4}\]|［\d{1,4}］|\[[^\]\s][^\]]{0,15}\]|\d{1,4}[.、]\s*\S)/;
+const BRACKET_ENTRY = /^(?:\[[^\]\s][^\]]{0,15}\]|［\d{1,4}］)/;
+const BRACKET_NUMBER = /^[[［](\d{1,4})[\]］]/;
+/** A surname followed by initials: "Zambelli F, Pesole G", "Smith, J. A.", "Müller, K.". */
+const AUTHOR_LINE = /^\p{Lu}[\p{L}'’-]+(?: \p{Lu}[\p{L}'’-]+)?,? (?:\p{Lu}\.|\p{Lu}{1,3}[,.;]|\p{Lu}{1,3}$)/u;
+/** A numbered entry shorter than this is a stray number, not a reference. */
+const MIN_ENTRY_LENGTH = 9;
+
+export function countReferences(blocks: readonly ReferenceBlock[]): ReferenceList {
+  let headingAt = -1;
+  for (let k = blocks.length - 1; k >= 0; k--) {
+    if (!blocks[k].row && HEADING_NAME.test(blocks[k].text)) {
+      headingAt = k;
+      break;
+    }
+  }
+  if (headingAt < 0) return closingRun(blocks);
+
+  const top = blocks[headingAt].level || 1;
+  const list: ReferenceBlock[] = [];
+  for (const block of blocks.slice(headingAt + 1)) {
+    if (block.level > 0 && block.level <= top && !BRACKET_ENTRY.test(block.text)) break;
+    list.push(block);
+  }
+  const numbered = list.filter((b) => b.row || (NUMBERED_ENTRY.test(b.text) && b.text.length >= MIN_ENTRY_LENGTH));
+  const count =
+    numbered.length > 0 ? numbered.length : list.filter((b) => b.hanging || AUTHOR_LINE.test(b.text)).length;
+  return { found: true, count };
+}
+
+/** The last run [1], [2], … [n] (other paragraphs between its entries allowed) when no heading follows it. */
+function closingRun(blocks: readonly ReferenceBlock[]): ReferenceList {
+  let count = 0;
+  for (const block of blocks) {
+    if (block.level > 0 && !BRACKET_ENTRY.test(block.text)) {
+      count = 0;
+      continue;
+    }
+    const number = BRACKET_NUMBER.exec(block.text);
+    if (!number) continue;
+    const n = Number(number[1]);
+    if (n === 1) count = 1;
+    else if (n === count + 1) count = n;
+  }
+  return count >= 2 ? { found: true, count } : { found: false, count: 0 };
+}
