@@ -34,6 +34,10 @@ const CHAPTER_NAME_LENGTH = 40;
 const TITLE_LENGTH = 80;
 /** Word's size when neither the run, its style nor the document defaults set one: 10 pt, in half-points. */
 const DEFAULT_SIZE = 20;
+/** The title stands on the first page: at most this many paragraphs are weighed for it. */
+const TITLE_WINDOW = 60;
+/** Paragraphs after the title's window whose type is taken for the body's. */
+const BODY_SAMPLE = 200;
 
 const STYLE_HEADING = /(?:heading|标题)\s*([1-9])/i;
 const STYLE_DIGIT = /^[1-9]$/;
@@ -84,10 +88,11 @@ export async function parseDocx(file: File): Promise<ParsedManuscript> {
 
   return {
     fileName: file.name,
-    title: (findTitle(body.paragraphs) ?? metadataTitle(parts.core) ?? file.name.replace(/\.docx$/i, '')).slice(
-      0,
-      TITLE_LENGTH,
-    ),
+    title: (
+      findTitle(body.paragraphs, body.ns) ??
+      metadataTitle(parts.core) ??
+      file.name.replace(/\.docx$/i, '')
+    ).slice(0, TITLE_LENGTH),
     words: countWords(body.paragraphs.map((p) => p.text).join('\n')),
     chapterCount: headings.filter((p) => p.level === 1 && !MATTER.test(p.text)).length,
     sectionCount: headings.filter((p) => p.level === 2).length,
@@ -262,8 +267,9 @@ export function readStyles(xml: string | undefined): StyleTable {
   return { lookup: (id) => resolve(id, new Set()), base: resolve(defaultId, new Set()) ?? inherited };
 }
 
-/** One `w:p` as the walk found it. */
+/** One `w:p` as the reader found it. */
 export interface DocxParagraph {
+  element: Element;
   /** The paragraph's own text (a text box inside it is not), white space collapsed and trimmed. */
   text: string;
   /** 1 to 9, counted from the document's top level; 0 for body text. */
@@ -272,12 +278,18 @@ export interface DocxParagraph {
   row: Element | null;
   /** It stands in a text box. */
   inBox: boolean;
-  /** Its style is the Title style. */
-  titleStyle: boolean;
+  style: StyleFacts;
   /** It was the document's only top-level heading, at its start, over lower ones: the title. */
   headingTitle: boolean;
   /** Its first line hangs out left of the rest. */
   hanging: boolean;
+  /** Its own alignment, when it sets one. */
+  centred?: boolean;
+  /** How it looks, read when asked for (only the title and bold headings need it). */
+  look?: Look;
+}
+
+interface Look {
   /** The largest type of its text, in half-points. */
   size: number;
   /** Every run of its text is bold. */
@@ -286,130 +298,151 @@ export interface DocxParagraph {
 }
 
 interface Body {
+  /** The document's WordprocessingML namespace. */
+  ns: string;
   paragraphs: DocxParagraph[];
-  /** Pictures: `w:drawing` and `w:pict` elements, the fallback copies left out. */
+  /** Pictures: `w:drawing` and `w:pict` elements. */
   figures: number;
 }
 
 /**
- * Walks the body once in document order. A text box's paragraphs follow the paragraph that anchors
- * it, once (the VML copy under `mc:Fallback` is skipped), and its text stays out of the anchor's.
- * `w:br` and `w:tab` read as a blank.
+ * The paragraphs in document order. A text box's paragraphs follow the paragraph that anchors it,
+ * once (the VML copy under `mc:Fallback` is skipped), and its text stays out of the anchor's.
+ * The browser's own element lists do the searching, so that only the elements read get script
+ * wrappers: that keeps the reader close to the cost of parsing.
  */
 export function readBody(tree: Document, styles: StyleTable): Body {
-  const ns = wordNamespace(tree.documentElement);
+  const root = tree.documentElement;
+  const ns = wordNamespace(root);
   const paragraphs: DocxParagraph[] = [];
-  let figures = 0;
-  /** The paragraph whose text is being gathered, with the type of its current run. */
-  let open: { record: DocxParagraph; texts: string[]; base: StyleFacts; size: number; bold: boolean } | null = null;
+  if (root?.namespaceURI !== ns) return { ns, paragraphs, figures: 0 };
+  const elements = root.getElementsByTagNameNS(ns, 'p');
+  for (let k = 0; k < elements.length; k++) {
+    const element = elements[k];
+    let row: Element | null = null;
+    let inBox = false;
+    let fallback = false;
+    for (let up = element.parentElement; up && up !== root; up = up.parentElement) {
+      const name = up.localName;
+      if (name === 'tr') row ??= up;
+      else if (name === 'txbxContent') inBox = true;
+      else if (name === 'Fallback' && up.namespaceURI === MC_NS) fallback = true;
+    }
+    if (fallback) continue;
 
-  const walk = (parent: Element, row: Element | null, inBox: boolean) => {
-    for (let node = parent.firstElementChild; node; node = node.nextElementSibling) {
-      if (node.namespaceURI === MC_NS) {
-        if (node.localName !== 'Fallback') walk(node, row, inBox);
-        continue;
-      }
-      if (node.namespaceURI !== ns) {
-        walk(node, row, inBox);
-        continue;
-      }
-      switch (node.localName) {
-        case 't':
-          if (open) {
-            const text = node.textContent ?? '';
-            open.texts.push(text);
-            // Punctuation alone (a dash before a bold heading) does not set the paragraph's look.
-            if (LETTER_OR_DIGIT.test(text)) {
-              open.record.size = Math.max(open.record.size, open.size);
-              open.record.bold &&= open.bold;
-            }
+    let styleId = '';
+    let outline = -1;
+    let centred: boolean | undefined;
+    let hanging = false;
+    const pPr = element.firstElementChild;
+    if (pPr?.localName === 'pPr') {
+      for (let c = pPr.firstElementChild; c; c = c.nextElementSibling) {
+        switch (c.localName) {
+          case 'pStyle':
+            styleId = value(c, ns).trim();
+            break;
+          case 'outlineLvl': {
+            const v = Number.parseInt(value(c, ns), 10);
+            if (!Number.isNaN(v)) outline = v;
+            break;
           }
-          break;
-        case 'br':
-        case 'cr':
-        case 'tab':
-        case 'ptab':
-          open?.texts.push(' ');
-          break;
-        case 'p':
-          paragraph(node, row, inBox);
-          break;
-        case 'r':
-          if (open) {
-            const rPr = child(node, ns, 'rPr');
-            const size = Number.parseInt(value(child(rPr, ns, 'sz'), ns), 10);
-            const bold = child(rPr, ns, 'b');
-            open.size = size > 0 ? size : open.base.size;
-            open.bold = bold ? isOn(bold, ns) : open.base.bold;
-          }
-          walk(node, row, inBox);
-          break;
-        case 'tr':
-          walk(node, node, inBox);
-          break;
-        case 'txbxContent': {
-          const anchor = open;
-          open = null;
-          walk(node, row, true);
-          open = anchor;
-          break;
+          case 'jc':
+            centred = value(c, ns) === 'center';
+            break;
+          case 'ind':
+            hanging = Number.parseInt(attribute(c, ns, 'hanging'), 10) > 0;
         }
-        case 'drawing':
-        case 'pict':
-          figures++;
-          walk(node, row, inBox);
-          break;
-        case 'pPr':
-        case 'rPr':
-        case 'instrText':
-        case 'delText':
-          break;
-        default:
-          walk(node, row, inBox);
       }
     }
-  };
-
-  const paragraph = (element: Element, row: Element | null, inBox: boolean) => {
-    const pPr = child(element, ns, 'pPr');
-    const styleId = value(child(pPr, ns, 'pStyle'), ns).trim();
     const style = (styleId ? styles.lookup(styleId) : undefined) ?? styles.base;
-    const outline = Number.parseInt(value(child(pPr, ns, 'outlineLvl'), ns), 10);
-    const jc = value(child(pPr, ns, 'jc'), ns);
-    const record: DocxParagraph = {
-      text: '',
-      level: 0,
+    const text = paragraphText(element, ns);
+    paragraphs.push({
+      element,
+      text,
+      level: text && !row && !inBox ? headingLevel(styleId, style, outline, text) : 0,
       row,
       inBox,
-      titleStyle: style.title,
+      style,
       headingTitle: false,
-      hanging: Number.parseInt(attribute(child(pPr, ns, 'ind'), ns, 'hanging'), 10) > 0,
-      size: 0,
-      bold: true,
-      centred: jc ? jc === 'center' : style.centred,
+      hanging,
+      centred,
+    });
+  }
+  findTopLevel(paragraphs, ns);
+  const figures = root.getElementsByTagNameNS(ns, 'drawing').length + root.getElementsByTagNameNS(ns, 'pict').length;
+  return { ns, paragraphs, figures };
+}
+
+/** The `w:t` texts, with a blank for each `w:br` and `w:tab`, white space collapsed and trimmed. */
+function paragraphText(paragraph: Element, ns: string): string {
+  let text = '';
+  // Most paragraphs hold runs of text alone, read from their `w:t`; the others need a walk.
+  const plain =
+    paragraph.getElementsByTagNameNS(ns, 'txbxContent').length === 0 &&
+    paragraph.getElementsByTagNameNS(ns, 'br').length === 0 &&
+    paragraph.getElementsByTagNameNS(ns, 'tab').length === 0;
+  if (plain) {
+    const runs = paragraph.getElementsByTagNameNS(ns, 't');
+    for (let i = 0; i < runs.length; i++) text += runs[i].textContent ?? '';
+  } else {
+    const walk = (parent: Element) => {
+      for (let node = parent.firstElementChild; node; node = node.nextElementSibling) {
+        if (node.namespaceURI === MC_NS) {
+          if (node.localName !== 'Fallback') walk(node);
+        } else if (node.namespaceURI === ns) {
+          switch (node.localName) {
+            case 't':
+              text += node.textContent ?? '';
+              break;
+            case 'br':
+            case 'tab':
+              text += ' ';
+              break;
+            case 'pPr':
+            case 'rPr':
+            case 'txbxContent':
+              break;
+            default:
+              walk(node);
+          }
+        }
+      }
     };
-    paragraphs.push(record);
-    const outer = open;
-    open = { record, texts: [], base: style, size: style.size, bold: style.bold };
-    const texts = open.texts;
-    walk(element, row, inBox);
-    open = outer;
+    walk(paragraph);
+  }
+  return text.replace(/\s+/g, ' ').trim();
+}
 
-    record.text = texts.join('').replace(/\s+/g, ' ').trim();
-    if (record.size === 0) {
-      record.size = style.size;
-      record.bold = false;
+/** Reads a paragraph's type from its runs: the largest size and whether all of it is bold. */
+function lookOf(paragraph: DocxParagraph, ns: string): Look {
+  if (paragraph.look) return paragraph.look;
+  const { style } = paragraph;
+  let size = 0;
+  let bold = true;
+  const runs = paragraph.element.getElementsByTagNameNS(ns, 'r');
+  for (let k = 0; k < runs.length; k++) {
+    let runSize = style.size;
+    let runBold = style.bold;
+    let text = '';
+    for (let c = runs[k].firstElementChild; c; c = c.nextElementSibling) {
+      if (c.localName === 'rPr') {
+        for (let p = c.firstElementChild; p; p = p.nextElementSibling) {
+          if (p.localName === 'sz') runSize = Number.parseInt(value(p, ns), 10) || runSize;
+          else if (p.localName === 'b') runBold = isOn(p, ns);
+        }
+      } else if (c.localName === 't') text += c.textContent ?? '';
     }
-    if (!record.text) return;
-    if (!row && !inBox) {
-      record.level = headingLevel(styleId, style, outline, record.text);
-    }
+    // Punctuation alone (a dash before a bold heading) does not set the paragraph's look.
+    if (!LETTER_OR_DIGIT.test(text)) continue;
+    size = Math.max(size, runSize);
+    bold &&= runBold;
+  }
+  paragraph.look = {
+    size: size || style.size,
+    bold: size > 0 && bold,
+    centred: paragraph.centred ?? style.centred,
   };
-
-  const root = tree.documentElement;
-  if (root?.namespaceURI === ns) walk(root, null, false);
-  findTopLevel(paragraphs);
-  return { paragraphs, figures };
+  return paragraph.look;
 }
 
 /** 1 to 9 from the paragraph's style, its outline level or the shape of its text; 0 is body text. */
@@ -433,11 +466,11 @@ function headingLevel(styleId: string, style: StyleFacts | undefined, outline: n
  * the top, except that a lone top heading opening the document over lower ones is its title. In a
  * document without any heading, bold lines in capitals standing alone are its chapters.
  */
-function findTopLevel(paragraphs: DocxParagraph[]) {
+function findTopLevel(paragraphs: DocxParagraph[], ns: string) {
   let headings = paragraphs.filter((p) => p.level >= 1 && p.level <= 3);
   if (headings.length === 0) {
     for (const p of paragraphs) {
-      if (p.bold && !p.row && !p.inBox && isCapitalsHeading(p.text)) p.level = 1;
+      if (!p.row && !p.inBox && isCapitalsHeading(p.text) && lookOf(p, ns).bold) p.level = 1;
     }
     return;
   }
@@ -461,12 +494,12 @@ const isCapitalsHeading = (text: string) =>
  * prominent paragraph before the first chapter (largest type, then centred, then bold), provided it
  * stands out from the body text.
  */
-function findTitle(paragraphs: DocxParagraph[]): string | undefined {
+function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined {
   const shown = paragraphs.filter((p) => p.text && !p.row);
-  const titled = shown.findIndex((p) => p.titleStyle);
+  const titled = shown.findIndex((p) => p.style.title);
   if (titled >= 0) {
     let title = shown[titled].text;
-    for (let k = titled + 1; k < shown.length && shown[k].titleStyle && title.length < TITLE_LENGTH; k++) {
+    for (let k = titled + 1; k < shown.length && shown[k].style.title && title.length < TITLE_LENGTH; k++) {
       title += ' ' + shown[k].text;
     }
     return title;
@@ -475,22 +508,29 @@ function findTitle(paragraphs: DocxParagraph[]): string | undefined {
   if (heading) return heading.text;
 
   const firstChapter = shown.findIndex((p) => p.level === 1);
-  const before = firstChapter < 0 ? shown : shown.slice(0, firstChapter);
-  const body = bodyShape(shown);
-  const score = (p: DocxParagraph) => [p.size, p.centred ? 1 : 0, p.bold ? 1 : 0];
+  const end = Math.min(firstChapter < 0 ? shown.length : firstChapter, TITLE_WINDOW);
+  const before = shown.slice(0, end);
+  const after = shown.slice(end, end + BODY_SAMPLE).filter((p) => p.level === 0);
+  const body = bodyShape(after.length > 0 ? after : before, ns);
+  const score = (p: DocxParagraph) => {
+    const look = lookOf(p, ns);
+    return [look.size, look.centred ? 1 : 0, look.bold ? 1 : 0];
+  };
   let best = -1;
   for (let k = 0; k < before.length; k++) {
     if (NOT_A_TITLE.test(before[k].text)) continue;
     if (compare(score(before[k]), best < 0 ? body : score(before[best])) > 0) best = k;
   }
-  if (best < 0) return undefined;
-  return before[best].text;
+  return best < 0 ? undefined : before[best].text;
 }
 
 /** The size that most of the text is set in, neither centred nor bold. */
-function bodyShape(paragraphs: DocxParagraph[]): number[] {
+function bodyShape(sample: DocxParagraph[], ns: string): number[] {
   const weight = new Map<number, number>();
-  for (const p of paragraphs) weight.set(p.size, (weight.get(p.size) ?? 0) + p.text.length);
+  for (const p of sample) {
+    const { size } = lookOf(p, ns);
+    weight.set(size, (weight.get(size) ?? 0) + p.text.length);
+  }
   let size = DEFAULT_SIZE;
   let most = -1;
   for (const [s, w] of weight) {

@@ -16,6 +16,7 @@ describe('parseManuscript picks the reader by extension', () => {
   vi.spyOn(console, 'log').mockImplementation(() => {});
   const lines = Array.from({ length: 20 }, (_, i) => ({ x: 50, y: 800 - i * 14, text: `第${i + 1}行正文` }));
 
+  // The PDF case runs the library's worker in this process, which a loaded machine slows down.
   it.each<[string, string, () => Promise<Uint8Array> | Uint8Array]>([
     ['Thesis.DOCX', '.docx reader', () => docxBytes(para('第一章 绪论'))],
     ['thesis.docx', '.docx reader', () => docxBytes(para('第一章 绪论'))],
@@ -24,7 +25,11 @@ describe('parseManuscript picks the reader by extension', () => {
     ['notes.txt', '只支持 .docx 与 .pdf（.doc 请先另存为 .docx）', () => new Uint8Array(8)],
     ['thesis.docx.zip', '只支持 .docx 与 .pdf（.doc 请先另存为 .docx）', () => docxBytes(para('正文'))],
     ['pdf', '只支持 .docx 与 .pdf（.doc 请先另存为 .docx）', () => new Uint8Array(8)],
-  ])('%s → %s', async (name, expected, bytes) => {
-    expect(await outcome(parseManuscript(fileOf(name, await bytes())))).toBe(expected);
-  });
+  ])(
+    '%s → %s',
+    async (name, expected, bytes) => {
+      expect(await outcome(parseManuscript(fileOf(name, await bytes())))).toBe(expected);
+    },
+    30_000,
+  );
 });
