@@ -413,7 +413,18 @@ describe('parseDocx counts, title and warnings', () => {
     ['else the metadata title', para('Ouch.'), { core: coreXml('A Study of Theses') }, 'A Study of Theses'],
     ['not a generic one', para('Ouch.'), { core: coreXml('Contents') }, 'My Thesis'],
     ['nor a file name', para('Ouch.'), { core: coreXml('Pscan-ChIP_README.docx') }, 'My Thesis'],
-    ['else the file name without .docx', para('只是一段普通的正文。'), {}, 'My Thesis'],
+    [
+      'where nothing stands out, the first paragraph of 6 or more characters not starting with 摘要',
+      para('摘要') + para('短标题') + para('摘要：本文研究评审') + para('基于知识图谱的推荐系统') + para('第一章 绪论'),
+      {},
+      '基于知识图谱的推荐系统',
+    ],
+    [
+      'else the file name without .docx',
+      para('短') + `<w:p><w:r>${textBox(para('框内的一段文字'))}</w:r></w:p>` + para('第一章 绪论'),
+      {},
+      'My Thesis',
+    ],
     ['cut to 80 characters', para('题'.repeat(100), { pt: 20 }) + para('正文'.repeat(60)), {}, '题'.repeat(80)],
   ])('title: %s', async (_, body, parts, title) => {
     expect((await read(body, 'My Thesis.DOCX', parts)).title).toBe(title);

@@ -491,8 +491,8 @@ const isCapitalsHeading = (text: string) =>
 
 /**
  * The Title style's paragraphs (consecutive ones joined), else the title heading, else the most
- * prominent paragraph before the first chapter (largest type, then centred, then bold), provided it
- * stands out from the body text.
+ * prominent paragraph before the first chapter (largest type, then centred, then bold) where one
+ * stands out from the body text, else the first one there of at least 6 characters.
  */
 function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined {
   const shown = paragraphs.filter((p) => p.text && !p.row);
@@ -521,7 +521,9 @@ function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined 
     if (NOT_A_TITLE.test(before[k].text)) continue;
     if (compare(score(before[k]), best < 0 ? body : score(before[best])) > 0) best = k;
   }
-  return best < 0 ? undefined : before[best].text;
+  if (best >= 0) return before[best].text;
+  // Where nothing stands out by its type, the first paragraph of some length on the page.
+  return before.find((p) => !p.inBox && p.text.length >= 6 && !NOT_A_TITLE.test(p.text))?.text;
 }
 
 /** The size that most of the text is set in, neither centred nor bold. */
