@@ -1,7 +1,11 @@
 import { defineConfig } from 'vitest/config';
+import { clientVersion } from './vite.config';
 
 export default defineConfig({
-  define: { __REVIEW_SERVICE_ORIGIN__: JSON.stringify('https://review.test') },
+  define: {
+    __REVIEW_SERVICE_ORIGIN__: JSON.stringify('https://review.test'),
+    __CLIENT_VERSION__: JSON.stringify(clientVersion),
+  },
   esbuild: { jsx: 'automatic' },
   test: {
     projects: [

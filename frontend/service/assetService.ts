@@ -7,8 +7,10 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { readAssetToken, writeAssetToken } from './assetToken';
 import { reviewServiceOrigin } from './client';
 import { ServiceError } from './errors';
+import { readJsonSetting, writeJsonSetting } from './settingsStore';
 
-export const clientVersion = '1.12.0';
+/** The version this client shows and compares against the latest release. */
+export const clientVersion: string = __CLIENT_VERSION__;
 
 export interface AssetServiceConfig {
   baseUrl: string;
@@ -76,8 +78,6 @@ export interface AssetServiceState {
   syncAll: () => void;
 }
 
-const SERVER_KEY = 'lexiWarden.server';
-const INSTALLED_KEY = 'lexiWarden.installed';
 export const HEALTH_LIMIT_MS = 6000;
 export const healthTimeoutMessage = `连接超时：${HEALTH_LIMIT_MS} ms 内没有响应`;
 
@@ -124,48 +124,32 @@ export function defaultServerConfig(): AssetServiceConfig {
  */
 export function loadServerConfig(): AssetServiceConfig {
   const config = defaultServerConfig();
-  try {
-    const stored: unknown = JSON.parse(localStorage.getItem(SERVER_KEY) ?? 'null');
-    if (isRecord(stored)) {
-      for (const field of ['baseUrl', 'channel', 'token'] as const) {
-        if (typeof stored[field] === 'string') config[field] = stored[field];
-      }
+  const stored = readJsonSetting('server');
+  if (isRecord(stored)) {
+    for (const field of ['baseUrl', 'channel', 'token'] as const) {
+      if (typeof stored[field] === 'string') config[field] = stored[field];
     }
-  } catch {
-    // Unreadable settings give the defaults.
   }
   return config;
 }
 
 /** Writes address and channel; the token is never written here (and an older stored one is dropped). */
 export function saveServerConfig(config: AssetServiceConfig): void {
-  try {
-    localStorage.setItem(SERVER_KEY, JSON.stringify({ baseUrl: config.baseUrl, channel: config.channel }));
-  } catch {
-    // A failed write leaves the settings in memory only.
-  }
+  writeJsonSetting('server', { baseUrl: config.baseUrl, channel: config.channel });
 }
 
 export function loadInstalledVersions(): InstalledVersions {
-  try {
-    const stored: unknown = JSON.parse(localStorage.getItem(INSTALLED_KEY) ?? 'null');
-    if (!isRecord(stored)) return {};
-    return Object.fromEntries(
-      Object.entries(stored).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
-    );
-  } catch {
-    return {};
-  }
+  const stored = readJsonSetting('installed');
+  if (!isRecord(stored)) return {};
+  return Object.fromEntries(
+    Object.entries(stored).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+  );
 }
 
 /** Records one version (over a fresh read of storage) and returns the new map, even when the write fails. */
 export function recordInstalledVersion(id: string, version: string): InstalledVersions {
   const next = { ...loadInstalledVersions(), [id]: version };
-  try {
-    localStorage.setItem(INSTALLED_KEY, JSON.stringify(next));
-  } catch {
-    // The caller keeps the new map in memory.
-  }
+  writeJsonSetting('installed', next);
   return next;
 }
 

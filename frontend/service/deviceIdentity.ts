@@ -1,6 +1,5 @@
+import { readDeviceFallback, writeDeviceFallback } from './settingsStore';
 import type { DeviceIdentity } from './types';
-
-const FALLBACK_KEY = 'lexiWarden.deviceFallback';
 
 let current: DeviceIdentity | undefined;
 let pending: Promise<DeviceIdentity> | undefined;
@@ -17,10 +16,10 @@ async function machineIdentifier(): Promise<string | undefined> {
 
 /** The identifier kept in local storage when the host gives none; made once. Storage errors propagate. */
 function fallbackIdentifier(): string {
-  const stored = localStorage.getItem(FALLBACK_KEY);
-  if (stored) return stored;
+  const stored = readDeviceFallback();
+  if (stored !== '') return stored;
   const made = `local-${Date.now()}-${Math.random().toString(36).slice(2)}`;
-  localStorage.setItem(FALLBACK_KEY, made);
+  writeDeviceFallback(made);
   return made;
 }
 
