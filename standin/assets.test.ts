@@ -1,10 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { assetRoutes } from './assets';
 import type { StandinRequest } from './http';
-import { createReviewStore } from './reviews';
 
 function ask(path: string, options: { token?: string; authorization?: string; channel?: string } = {}) {
-  const routes = assetRoutes({ options: { token: options.token }, reviews: createReviewStore() });
+  const routes = assetRoutes({ token: options.token });
   const route = routes.find((r) => r.pattern === path)!;
   const query = new URLSearchParams(options.channel === undefined ? '' : { channel: options.channel });
   const headers = options.authorization ? { authorization: options.authorization } : {};

@@ -4,8 +4,8 @@
  * "Authorization: Bearer <token>" and gets 401 otherwise.
  */
 import { createHash } from 'node:crypto';
+import type { StandinOptions } from './control';
 import { json, type Route, type StandinReply, type StandinRequest } from './http';
-import type { StandinContext } from './server';
 
 interface Item {
   kind: string;
@@ -86,32 +86,33 @@ function release(req: StandinRequest): Record<string, unknown> {
   };
 }
 
-function authorised(context: StandinContext, req: StandinRequest): boolean {
-  const token = context.options.token;
+function authorised(options: StandinOptions, req: StandinRequest): boolean {
+  const token = options.token;
   return !token || req.headers.authorization === `Bearer ${token}`;
 }
 
-function guarded(context: StandinContext, answer: (req: StandinRequest) => StandinReply): Route['handle'] {
+function guarded(options: StandinOptions, answer: (req: StandinRequest) => StandinReply): Route['handle'] {
   return (req) =>
-    authorised(context, req) ? answer(req) : json(401, { error: 'unauthorized', message: '访问令牌无效或缺失' });
+    authorised(options, req) ? answer(req) : json(401, { error: 'unauthorized', message: '访问令牌无效或缺失' });
 }
 
-export function assetRoutes(context: StandinContext): Route[] {
+/** The asset routes; `options` is read on every request, so a token set later takes effect at once. */
+export function assetRoutes(options: StandinOptions): Route[] {
   return [
     {
       method: 'GET',
       pattern: '/v1/health',
-      handle: guarded(context, () => json(200, { ok: true, mode: 'mock', model: null })),
+      handle: guarded(options, () => json(200, { ok: true, mode: 'mock', model: null })),
     },
     {
       method: 'GET',
       pattern: '/v1/client/latest',
-      handle: guarded(context, (req) => json(200, release(req))),
+      handle: guarded(options, (req) => json(200, release(req))),
     },
     {
       method: 'GET',
       pattern: '/v1/assets/manifest',
-      handle: guarded(context, (req) => {
+      handle: guarded(options, (req) => {
         const name = req.query.get('channel') ?? 'stable';
         const channel = Object.hasOwn(channels, name) ? channels[name] : undefined;
         return channel

@@ -73,8 +73,14 @@ describe('norms check', () => {
     ).toEqual([]);
   });
 
-  it('gives the same findings for the same paragraphs', () => {
-    expect(check().findings).toEqual(check().findings);
+  it('judges each paragraph on its own: one at a time they give the findings of the whole check', () => {
+    const ofParagraphs = (result: ReturnType<typeof check>) =>
+      result.findings.filter((f) => f.location.paragraph !== undefined);
+    const whole = ofParagraphs(check());
+    // Rules that kept state between paragraphs or between checks would answer differently here.
+    const alone = [...paragraphs].reverse().flatMap((one) => ofParagraphs(check({ paragraphs: [one] })));
+    const byPlace = (f: (typeof whole)[number]) => f.location.paragraph;
+    expect([...alone].sort((a, b) => byPlace(a)! - byPlace(b)!)).toEqual(whole);
   });
 });
 

@@ -1,11 +1,8 @@
 /** Reviews: submission, the task moving queued → running → done, the record, the list, the PDF, deletion. */
+import type { ReviewOutcome } from './control';
 import { reviewParagraphs, type Paragraph } from './engine';
 import { deviceIdOf, isRecord, json, type Route, type StandinReply } from './http';
 import { minimalPdf } from './pdf';
-import type { StandinContext } from './server';
-
-/** How the next submitted review ends. */
-export type Outcome = 'done' | 'failed' | 'canceled' | 'no-result';
 
 interface StoredReview {
   id: string;
@@ -16,7 +13,7 @@ interface StoredReview {
   /** Full resource fields for seeded records; computed for submitted ones. */
   seeded?: Record<string, unknown>;
   request?: Record<string, unknown>;
-  outcome: Outcome;
+  outcome: ReviewOutcome;
   message?: string;
   queuedMs: number;
   runningMs: number;
@@ -39,7 +36,7 @@ export function createReviewStore(): ReviewStore {
   let reviews = new Map<string, StoredReview>();
   let byKey = new Map<string, string>();
   let clock = { ...DEFAULT_CLOCK };
-  let nextOutcome: { outcome: Outcome; message?: string } | undefined;
+  let nextOutcome: { outcome: ReviewOutcome; message?: string } | undefined;
   let counter = 0;
 
   return {
@@ -70,7 +67,7 @@ export function createReviewStore(): ReviewStore {
       if (typeof settings.runningMs === 'number') clock.runningMs = settings.runningMs;
       if (typeof settings.outcome === 'string') {
         nextOutcome = {
-          outcome: settings.outcome as Outcome,
+          outcome: settings.outcome as ReviewOutcome,
           message: typeof settings.message === 'string' ? settings.message : undefined,
         };
       }
@@ -259,8 +256,7 @@ function requireDevice(deviceId: string | undefined): StandinReply | undefined {
   return deviceId ? undefined : json(400, { error: 'device_required', message: '缺少 X-Device-Id' });
 }
 
-export function reviewRoutes(context: StandinContext): Route[] {
-  const store = context.reviews;
+export function reviewRoutes(store: ReviewStore): Route[] {
   return [
     {
       method: 'POST',

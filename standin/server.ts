@@ -4,43 +4,11 @@
  */
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import { assetRoutes } from './assets';
+import type { LoggedRequest, ScriptedAnswer, StandinOptions } from './control';
 import { isRecord, json, type Route, type StandinReply } from './http';
 import { normsRoutes } from './norms';
-import { createReviewStore, reviewRoutes, type ReviewStore } from './reviews';
+import { createReviewStore, reviewRoutes } from './reviews';
 import { theoryRoutes } from './theory';
-
-export interface StandinOptions {
-  /** When set, asset-service requests must carry "Authorization: Bearer <token>". */
-  token?: string;
-}
-
-/** One scripted answer for the next request of a route ("GET /v1/reviews/:id"). */
-export interface Override {
-  route: string;
-  status?: number;
-  body?: unknown;
-  contentType?: string;
-  headers?: Record<string, string | null>;
-  /** Never answer (the connection stays open until the stand-in is reset or closed). */
-  hang?: boolean;
-  /** Answer normally (or as scripted) after this many milliseconds. */
-  delayMs?: number;
-  /** How many requests this applies to (default 1). */
-  times?: number;
-}
-
-export interface LoggedRequest {
-  method: string;
-  path: string;
-  headers: Record<string, string>;
-  body: unknown;
-  at: number;
-}
-
-export interface StandinContext {
-  options: StandinOptions;
-  reviews: ReviewStore;
-}
 
 const PAGE_ORIGINS = new Set(['app://localhost']);
 
@@ -126,15 +94,14 @@ function writeReply(res: ServerResponse, reply: StandinReply, cors: Record<strin
 
 export interface Standin {
   server: Server;
-  context: StandinContext;
   listen(port: number): Promise<number>;
   close(): Promise<void>;
 }
 
 export function createStandin(options: StandinOptions = {}): Standin {
-  const context: StandinContext = { options, reviews: createReviewStore() };
-  const routes: Route[] = [...reviewRoutes(context), ...normsRoutes, ...assetRoutes(context), ...theoryRoutes];
-  let overrides: Override[] = [];
+  const store = createReviewStore();
+  const routes: Route[] = [...reviewRoutes(store), ...normsRoutes, ...assetRoutes(options), ...theoryRoutes];
+  let overrides: ScriptedAnswer[] = [];
   let log: LoggedRequest[] = [];
   const hanging = new Set<ServerResponse>();
 
@@ -149,22 +116,25 @@ export function createStandin(options: StandinOptions = {}): Standin {
       overrides = [];
       log = [];
       releaseHanging();
-      context.reviews.reset();
+      store.reset();
       return json(200, { ok: true });
     }
     if (method === 'POST' && path === '/__control/next') {
       if (typeof data.route !== 'string') return json(400, { message: 'route is required' });
-      overrides.push({ ...(data as unknown as Override), times: typeof data.times === 'number' ? data.times : 1 });
+      overrides.push({
+        ...(data as unknown as ScriptedAnswer),
+        times: typeof data.times === 'number' ? data.times : 1,
+      });
       return json(200, { ok: true });
     }
     if (method === 'GET' && path === '/__control/requests') return json(200, log);
     if (method === 'POST' && path === '/__control/seed') {
       const reviews = Array.isArray(data.reviews) ? data.reviews : [];
-      context.reviews.seed(reviews, typeof data.deviceId === 'string' ? data.deviceId : undefined);
+      store.seed(reviews, typeof data.deviceId === 'string' ? data.deviceId : undefined);
       return json(200, { ok: true, count: reviews.length });
     }
     if (method === 'POST' && path === '/__control/config') {
-      context.reviews.configure(data);
+      store.configure(data);
       if (typeof data.token === 'string') options.token = data.token || undefined;
       return json(200, { ok: true });
     }
@@ -243,7 +213,6 @@ export function createStandin(options: StandinOptions = {}): Standin {
 
   return {
     server,
-    context,
     listen: (port: number) =>
       new Promise((resolve, reject) => {
         server.once('error', reject);
