@@ -3,26 +3,12 @@
  * filters and search, every status, engine and persona, the total line, refresh, failures, and
  * screenshots of both views for looking at.
  */
-import { mkdir } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { archiveIds, archiveReviews, resource } from './fixtures/lists';
-import { SHOTS, shot } from './fixtures/run/road';
-import { APP_URL, launch, standin, type Browser, type NextAnswer } from './harness';
+import { shot } from './fixtures/run/road';
+import { APP_URL, browser, page, standin, useBrowser, type ScriptedAnswer } from './harness';
 
-let browser: Browser;
-let page: Page;
-
-beforeAll(async () => {
-  await mkdir(SHOTS, { recursive: true });
-  browser = await launch({ open: false, reducedMotion: 'reduce' });
-  page = browser.page;
-});
-afterAll(() => browser.close());
-beforeEach(async () => {
-  await standin.reset();
-  browser.errors.length = 0;
-});
+useBrowser({ reducedMotion: 'reduce' });
 
 /** Errors of the page's own scripts; failed requests that a test scripts are expected. */
 const scriptErrors = () => browser.errors.filter((e) => !e.startsWith('Failed to load resource'));
@@ -31,7 +17,7 @@ const scriptErrors = () => browser.errors.filter((e) => !e.startsWith('Failed to
  * Opens the app and moves to a list view. The workbench asks for the list first, so a scripted
  * answer (`script`) is set only once the workbench has had its own.
  */
-async function openView(label: '我的稿件' | '评审记录', script?: NextAnswer): Promise<void> {
+async function openView(label: '我的稿件' | '评审记录', script?: ScriptedAnswer): Promise<void> {
   await page.goto(APP_URL);
   await page.getByRole('heading', { name: '工作台' }).waitFor();
   await page.getByText('正在读取…').waitFor({ state: 'detached' });

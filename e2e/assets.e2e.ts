@@ -3,23 +3,11 @@
  * the settings panel (save, connection test, token), the update banner, and the intro view's assembly.
  * Leaves screenshots of the assets and intro views in test-results/screens for looking at.
  */
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { APP_URL, STANDIN_URL, launch, standin, type Browser, type NextAnswer } from './harness';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { APP_URL, SCREENS, STANDIN_URL, browser, page, standin, useBrowser, type ScriptedAnswer } from './harness';
 
-const SHOTS = join('test-results', 'screens');
-
-let browser: Browser;
-let page: Page;
-
-beforeAll(async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  browser = await launch({ open: false });
-  page = browser.page;
-});
-afterAll(() => browser.close());
+useBrowser();
 // Leave no token and no unused scripted answer behind for the next test or test file.
 afterEach(async () => {
   await standin.config({ token: '' });
@@ -27,7 +15,7 @@ afterEach(async () => {
 });
 
 /** Loads the app afresh with this local storage and these scripted answers for its first requests. */
-async function open(storage: Record<string, string> = {}, answers: NextAnswer[] = []) {
+async function open(storage: Record<string, string> = {}, answers: ScriptedAnswer[] = []) {
   await standin.reset();
   await page.goto(APP_URL);
   // The first page's own refresh must reach the stand-in before its log and answers are reset.
@@ -55,7 +43,7 @@ async function assetRequests() {
   return (await standin.requests()).filter((r) => /^\/v1\/(health|client\/latest|assets\/manifest)/.test(r.path));
 }
 
-const release = (body: Record<string, unknown>): NextAnswer => ({
+const release = (body: Record<string, unknown>): ScriptedAnswer => ({
   route: 'GET /v1/client/latest',
   status: 200,
   body,
@@ -92,7 +80,7 @@ describe('asset service state', () => {
     expect(await text('.ak:nth-child(2) .v')).toBe('1 项');
 
     await settle();
-    await page.screenshot({ path: join(SHOTS, 'assets-pending.png'), fullPage: true });
+    await page.screenshot({ path: join(SCREENS, 'assets-pending.png'), fullPage: true });
 
     await button('全部同步（1）').click();
     await toastSays('已记录 1 项服务端版本');
@@ -165,7 +153,7 @@ describe('asset-service settings', () => {
       '清单策略：server-authoritative · 上次同步：2026-03-05T14:05:12+08:00',
     );
     await settle();
-    await page.screenshot({ path: join(SHOTS, 'intro.png'), fullPage: true });
+    await page.screenshot({ path: join(SCREENS, 'intro.png'), fullPage: true });
 
     // After a restart the address and channel are back; outside the shell the token is not.
     await page.reload();
@@ -200,7 +188,7 @@ describe('asset-service settings', () => {
     expect(await text('.ak:nth-child(3) .d')).toMatch(/^\d+ ms · 检查于 09:30:00$/);
 
     await settle();
-    await page.screenshot({ path: join(SHOTS, 'assets-settings.png'), fullPage: true });
+    await page.screenshot({ path: join(SCREENS, 'assets-settings.png'), fullPage: true });
   });
 });
 

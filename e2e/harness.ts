@@ -1,8 +1,10 @@
 /** Shared helpers of the browser tests: Debian's Chromium through playwright-core, and the stand-in's control API. */
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll, beforeEach } from 'vitest';
+import type { LoggedRequest, ScriptedAnswer, StandinSettings } from '../standin/control';
 
 /**
  * The built app is served on APP_PORT and talks to the stand-in on STANDIN_PORT. Setting
@@ -58,6 +60,8 @@ export async function launch(options: LaunchOptions = {}): Promise<Browser> {
     permissions: options.permissions,
     reducedMotion: options.reducedMotion,
     locale: 'zh-CN',
+    // Local times read the same on every machine.
+    timezoneId: 'UTC',
   });
   const page = context.pages()[0] ?? (await context.newPage());
   const errors: string[] = [];
@@ -77,6 +81,31 @@ export async function launch(options: LaunchOptions = {}): Promise<Browser> {
   };
 }
 
+/** Where the browser tests leave their screenshots for looking at. */
+export const SCREENS = join('test-results', 'screens');
+
+/** The test file's browser and its page; set by `useBrowser` before the file's first test. */
+export let browser: Browser;
+export let page: Page;
+
+/**
+ * The browser set-up every browser-test file shares: one Chromium launched before the file's tests
+ * (not yet on the app) and closed after them, the screenshot folder made; before each test the
+ * stand-in is reset and the error list emptied. Hooks the file adds itself run after these.
+ */
+export function useBrowser(options: Omit<LaunchOptions, 'open'> = {}): void {
+  beforeAll(async () => {
+    await mkdir(SCREENS, { recursive: true });
+    browser = await launch({ ...options, open: false });
+    page = browser.page;
+  });
+  afterAll(() => browser?.close());
+  beforeEach(async () => {
+    await standin.reset();
+    browser.errors.length = 0;
+  });
+}
+
 async function post(path: string, body: unknown): Promise<unknown> {
   const res = await fetch(`${STANDIN_URL}${path}`, {
     method: 'POST',
@@ -87,33 +116,14 @@ async function post(path: string, body: unknown): Promise<unknown> {
   return res.json();
 }
 
-export interface LoggedRequest {
-  method: string;
-  path: string;
-  headers: Record<string, string>;
-  body: unknown;
-  at: number;
-}
-
-export interface NextAnswer {
-  /** Route key: method, blank, pattern ("GET /v1/reviews/:id"). */
-  route: string;
-  status?: number;
-  body?: unknown;
-  contentType?: string;
-  headers?: Record<string, string | null>;
-  hang?: boolean;
-  delayMs?: number;
-  times?: number;
-}
+export type { LoggedRequest, ScriptedAnswer } from '../standin/control';
 
 /** The stand-in's control endpoint. */
 export const standin = {
   reset: () => post('/__control/reset', {}),
-  next: (answer: NextAnswer) => post('/__control/next', answer),
+  next: (answer: ScriptedAnswer) => post('/__control/next', answer),
   seed: (reviews: unknown[], deviceId?: string) => post('/__control/seed', { reviews, deviceId }),
-  /** queuedMs, runningMs; outcome ("failed" | "canceled" | "no-result") and message for the next submission. */
-  config: (settings: Record<string, unknown>) => post('/__control/config', settings),
+  config: (settings: StandinSettings) => post('/__control/config', settings),
   async requests(): Promise<LoggedRequest[]> {
     const res = await fetch(`${STANDIN_URL}/__control/requests`);
     return (await res.json()) as LoggedRequest[];

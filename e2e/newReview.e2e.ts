@@ -2,15 +2,12 @@
  * The new-review page in Chromium against the stand-in: a real manuscript picked or dropped, read on
  * this machine, pre-checked at once; files the readers refuse; screenshots before and after a parse.
  */
-import { mkdir } from 'node:fs/promises';
 import { basename, join } from 'node:path';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import {
   LARGE_DOCX,
   ROAD_DOCX,
   SCANNED_PDF,
-  SHOTS,
   dropFiles,
   hasCorpus,
   openNewReview,
@@ -19,22 +16,10 @@ import {
   shot,
   toast,
 } from './fixtures/run/road';
-import { launch, standin, type Browser } from './harness';
+import { SCREENS, browser, page, standin, useBrowser } from './harness';
 
-let browser: Browser;
-let page: Page;
-
-beforeAll(async () => {
-  await mkdir(SHOTS, { recursive: true });
-  browser = await launch({ open: false, reducedMotion: 'reduce' });
-  page = browser.page;
-});
-afterAll(() => browser.close());
-beforeEach(async () => {
-  await standin.reset();
-  browser.errors.length = 0;
-  await openNewReview(page);
-});
+useBrowser({ reducedMotion: 'reduce' });
+beforeEach(() => openNewReview(page));
 
 const panel = () => page.locator('.card', { hasText: '规范预检' });
 
@@ -88,7 +73,7 @@ describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
         '正在解析文件',
         true,
       ]);
-      await page.screenshot({ path: join(SHOTS, 'newReview-parsing.png') });
+      await page.screenshot({ path: join(SCREENS, 'newReview-parsing.png') });
     } finally {
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       await cdp.detach();

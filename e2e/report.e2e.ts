@@ -2,20 +2,14 @@
  * The report page in Chromium against the stand-in: reached from the review history as a user
  * reaches it, with crafted records seeded into the stand-in.
  */
-import { mkdir, readFile } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { readFile } from 'node:fs/promises';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { toReviewRecord } from '../frontend/service/client';
 import { buildReviewLetter } from '../frontend/report/letter';
 import { buildReportViewModel } from '../frontend/report/model';
 import { buildRevisionChecklist } from '../frontend/report/revision';
 import { allRecords, authorThesis, manyIssues, reviewerJournal, type ReviewResource } from './fixtures/records';
-import { APP_URL, launch, standin, type Browser } from './harness';
-
-const SCREENS = 'test-results/report';
-
-let browser: Browser;
-let page: Page;
+import { APP_URL, SCREENS, browser, page, standin, useBrowser } from './harness';
 
 /** Opens a seeded review from the history, the way a user does. */
 async function openReport(resource: ReviewResource): Promise<void> {
@@ -38,14 +32,8 @@ async function filteredCount(): Promise<number> {
 }
 const toast = () => page.locator('.toast.show');
 
-beforeAll(async () => {
-  browser = await launch({ open: false, permissions: ['clipboard-read', 'clipboard-write'] });
-  page = browser.page;
-  await mkdir(SCREENS, { recursive: true });
-});
-afterAll(() => browser.close());
+useBrowser({ permissions: ['clipboard-read', 'clipboard-write'] });
 beforeEach(async () => {
-  await standin.reset();
   await standin.seed([...allRecords]);
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto(APP_URL);
@@ -221,10 +209,31 @@ describe('report screenshots', () => {
     await expect(page.getByRole('button', { name: '收起' }).isVisible()).resolves.toBe(true);
   });
 
-  it('at the smallest window', async () => {
-    await page.setViewportSize({ width: 960, height: 600 });
+  it('at the smallest window: nothing wider than the window, the title, actions and issues in reach', async () => {
+    const window = { width: 960, height: 600 };
+    await page.setViewportSize(window);
     await openReport(authorThesis);
     await settle();
     await page.screenshot({ path: `${SCREENS}/report-author-960.png` });
+    const overflow = await page.evaluate(() =>
+      [document.documentElement, document.querySelector('.content')!].map((el) => el.scrollWidth - el.clientWidth),
+    );
+    expect(overflow).toEqual([0, 0]);
+    // What a reader looks for first is in the first screen, whole.
+    for (const target of [
+      page.getByRole('heading', { level: 2, name: authorThesis.title! }),
+      page.getByRole('button', { name: '再评一次' }),
+      page.getByRole('button', { name: '下载 PDF 详版' }),
+      page.locator('.nav-item', { hasText: '评审记录' }),
+    ]) {
+      const box = (await target.boundingBox())!;
+      expect(box.x).toBeGreaterThanOrEqual(0);
+      expect(box.x + box.width).toBeLessThanOrEqual(window.width);
+      expect(box.y + box.height).toBeLessThanOrEqual(window.height);
+    }
+    const issues = page.getByLabel('意见列表');
+    await issues.scrollIntoViewIfNeeded();
+    await expect(issues.isVisible()).resolves.toBe(true);
+    expect(browser.errors).toEqual([]);
   });
 });

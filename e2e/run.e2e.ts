@@ -2,12 +2,9 @@
  * A review run in Chromium against the stand-in: from the start button through the queue and the
  * poll to the opened report, and every way a run can end badly.
  */
-import { mkdir } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import {
   ROAD_DOCX,
-  SHOTS,
   hasCorpus,
   openNewReview,
   parsedAndChecked,
@@ -16,15 +13,10 @@ import {
   shot,
   toast,
 } from './fixtures/run/road';
-import { launch, standin, type Browser, type LoggedRequest } from './harness';
+import { browser, page, standin, useBrowser, type LoggedRequest } from './harness';
 
-let browser: Browser;
-let page: Page;
-
+useBrowser({ reducedMotion: 'reduce' });
 beforeAll(async () => {
-  await mkdir(SHOTS, { recursive: true });
-  browser = await launch({ open: false, reducedMotion: 'reduce' });
-  page = browser.page;
   // Desktop notifications are recorded instead of shown; permission counts as granted.
   await page.addInitScript(() => {
     const shown: string[] = [];
@@ -38,11 +30,6 @@ beforeAll(async () => {
     }
     Object.defineProperty(window, 'Notification', { value: RecordedNotification, configurable: true });
   });
-});
-afterAll(() => browser.close());
-beforeEach(async () => {
-  await standin.reset();
-  browser.errors.length = 0;
 });
 
 const NO_REPORT = '｜本次未生成报告，请稍后重新上传';

@@ -1,12 +1,8 @@
 import { createHash } from 'node:crypto';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { CLIENT_FIXTURE_URL, launch, standin, type Browser, type LoggedRequest } from './harness';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { CLIENT_FIXTURE_URL, page, standin, useBrowser, type LoggedRequest } from './harness';
 
 type Outcome = { ok: boolean; value?: unknown; message?: string; code?: string };
-
-let browser: Browser;
-let page: Page;
 
 const call = (name: string, ...args: unknown[]): Promise<Outcome> =>
   page.evaluate(
@@ -39,13 +35,8 @@ async function requestsTo(path: string): Promise<LoggedRequest[]> {
   return (await standin.requests()).filter((r) => r.path === path);
 }
 
-beforeAll(async () => {
-  browser = await launch({ open: false });
-  page = browser.page;
-});
-afterAll(() => browser.close());
+useBrowser();
 beforeEach(async () => {
-  await standin.reset();
   await page.goto(CLIENT_FIXTURE_URL);
   await page.evaluate(() => localStorage.clear());
 });

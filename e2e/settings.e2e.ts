@@ -4,26 +4,16 @@
  * in test-results/screens for looking at.
  */
 import { createHash } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import type { Dialog, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { APP_URL, launch, standin, type Browser } from './harness';
+import type { Dialog } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { APP_URL, SCREENS, page, standin, useBrowser } from './harness';
 import { authorThesis, reviewerJournal } from './fixtures/records';
 
-const SHOTS = join('test-results', 'screens');
 const FALLBACK = 'local-1700000000000-settingse2e';
 const DEVICE = createHash('sha256').update(`lexiwarden:${FALLBACK}`).digest('hex').slice(0, 16);
 
-let browser: Browser;
-let page: Page;
-
-beforeAll(async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  browser = await launch({ open: false });
-  page = browser.page;
-});
-afterAll(() => browser.close());
+useBrowser();
 
 /** Loads the app afresh on a known device with two reviews on the service. */
 async function open() {
@@ -100,7 +90,7 @@ describe('appearance', () => {
     await nav('设置');
     await section('外观');
     await page.waitForTimeout(500);
-    await page.screenshot({ path: join(SHOTS, 'settings-paper.png') });
+    await page.screenshot({ path: join(SCREENS, 'settings-paper.png') });
 
     await page.locator('.theme-card', { hasText: '墨蓝' }).click();
     await toastSays('已切换到「墨蓝」主题');
@@ -109,7 +99,7 @@ describe('appearance', () => {
     await page.locator('.opt', { hasText: '紧凑' }).click();
     await toastSays('界面密度：紧凑');
     await page.waitForTimeout(500);
-    await page.screenshot({ path: join(SHOTS, 'settings-ink-compact.png') });
+    await page.screenshot({ path: join(SCREENS, 'settings-ink-compact.png') });
 
     await page.reload({ waitUntil: 'networkidle' });
     expect(
@@ -121,6 +111,6 @@ describe('appearance', () => {
       'lexiWarden 1.12.0（UI v9）',
     );
     await page.locator('.set-block').waitFor();
-    await page.screenshot({ path: join(SHOTS, 'settings-about-ink.png') });
+    await page.screenshot({ path: join(SCREENS, 'settings-about-ink.png') });
   });
 });

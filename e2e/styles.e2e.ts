@@ -3,15 +3,13 @@
  * the tokens of every theme and density, state modifiers, motion and reduced motion, the narrow
  * window rules, fonts, and screenshots of every theme for looking at.
  */
-import { mkdir, readFile, readdir } from 'node:fs/promises';
+import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { allRecords } from './fixtures/records';
-import { APP_URL, launch, standin, type Browser } from './harness';
+import { APP_URL, SCREENS, page, standin, useBrowser } from './harness';
 
 const DIST = 'dist';
-const SCREENS = join('e2e', 'screens');
 
 type Kind = 'color' | 'box-shadow' | 'font-family' | 'width';
 type Theme = 'paper' | 'celadon' | 'amber' | 'ink';
@@ -100,9 +98,6 @@ const DENSITIES: Record<'compact' | 'standard' | 'cozy', DensityValues> = {
   cozy: { fsBody: 15, lineHeight: 1.75, content: '32px 34px 48px 34px', cardPad: '24px 26px 24px 26px', pageH: '18px' },
 };
 
-let browser: Browser;
-let page: Page;
-
 async function open(): Promise<void> {
   await page.goto(APP_URL, { waitUntil: 'networkidle' });
   await page.waitForSelector('.app');
@@ -169,15 +164,9 @@ async function densityValues(): Promise<DensityValues> {
   });
 }
 
-beforeAll(async () => {
-  browser = await launch({ open: false });
-  page = browser.page;
-  await standin.reset();
-  await standin.seed([...allRecords]);
-  await mkdir(SCREENS, { recursive: true });
-});
-afterAll(() => browser.close());
+useBrowser();
 beforeEach(async () => {
+  await standin.seed([...allRecords]);
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.emulateMedia({ reducedMotion: 'no-preference' });
 });

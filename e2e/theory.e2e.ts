@@ -2,32 +2,21 @@
  * The theory map in Chromium against the stand-in: one plain request, groups, filter, entries that
  * open and close, and a failed request. Leaves a screenshot in test-results/screens for looking at.
  */
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { APP_URL, launch, standin, type Browser, type NextAnswer } from './harness';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { APP_URL, SCREENS, page, standin, useBrowser, type ScriptedAnswer } from './harness';
 
-const SHOTS = join('test-results', 'screens');
-
-let browser: Browser;
-let page: Page;
-
+useBrowser();
 beforeAll(async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  browser = await launch({ open: false });
-  page = browser.page;
-  await standin.reset();
   await page.goto(APP_URL, { waitUntil: 'networkidle' });
 });
-afterAll(() => browser.close());
 
 const header = () => page.locator('.page-h p').innerText();
 const entryHead = (name: string) => page.locator('button[aria-expanded]', { hasText: name });
 const filterBox = () => page.getByPlaceholder('筛选理论名');
 
 /** Opens the view afresh, with an optional scripted answer for its request. */
-async function openMap(answer?: NextAnswer) {
+async function openMap(answer?: ScriptedAnswer) {
   await page.locator('.nav-item', { hasText: '工作台' }).click();
   await standin.reset();
   if (answer) await standin.next(answer);
@@ -68,7 +57,7 @@ describe('theory map', () => {
     expect(await open.innerText()).toContain('核心命题　第一层：议题显著性的转移\u3000第二层：属性议程的转移');
     expect(await entryHead('议程设置理论').innerText()).toContain('−');
     await page.waitForTimeout(500);
-    await page.screenshot({ path: join(SHOTS, 'theory-map.png') });
+    await page.screenshot({ path: join(SCREENS, 'theory-map.png') });
 
     await filterBox().fill('  SPIRAL ');
     expect(await page.locator('button[aria-expanded]').allInnerTexts()).toEqual([

@@ -3,27 +3,14 @@
  * manuscripts and recent lists, a failing list, statistics of various shapes, the running task, and
  * screenshots of each state for looking at.
  */
-import { mkdir } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { docxBytes, para } from '../frontend/intake/fixtures/docxWriter';
-import { archiveReviews, oneManuscript, statsBody } from './fixtures/lists';
-import { SHOTS, openNewReview, parsedAndChecked, pickFile, shot } from './fixtures/run/road';
-import { APP_URL, launch, standin, type Browser } from './harness';
+import { NOW, archiveReviews, oneManuscript, statsBody } from './fixtures/lists';
+import { openNewReview, parsedAndChecked, pickFile, shot } from './fixtures/run/road';
+import { APP_URL, browser, page, standin, useBrowser } from './harness';
 
-let browser: Browser;
-let page: Page;
-
-beforeAll(async () => {
-  await mkdir(SHOTS, { recursive: true });
-  browser = await launch({ open: false, reducedMotion: 'reduce' });
-  page = browser.page;
-});
-afterAll(() => browser.close());
-beforeEach(async () => {
-  await standin.reset();
-  browser.errors.length = 0;
-});
+useBrowser({ reducedMotion: 'reduce' });
+beforeAll(() => page.clock.setFixedTime(NOW));
 
 async function open(): Promise<void> {
   await page.goto(APP_URL);
@@ -128,7 +115,7 @@ describe('workbench', () => {
       '4',
       '0',
       '78',
-      expect.stringMatching(/^今天 \d\d:\d\d$/),
+      '今天 11:00',
       '看报告 →',
     ]);
     // The queued review has no words and no score; the untitled group joins an empty and a missing title.
