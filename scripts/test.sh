@@ -2,6 +2,13 @@
 # Runs every suite (unit, browser, shell unit and desktop) and ends with one line totalling them all.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+# Each run gets a network of its own (loopback only, brought up) where the system allows one, so the
+# fixed ports of the stand-in, the app and the shell tests never meet another run's. Elsewhere the
+# run shares the machine's network as before.
+if [ -z "${LW_TEST_NETNS:-}" ] && unshare -rn sh -c 'ip link set lo up' 2>/dev/null; then
+  exec unshare -rn env LW_TEST_NETNS=1 sh -c 'ip link set lo up && exec bash "$0" "$@"' "$PWD/scripts/test.sh" "$@"
+fi
 out=$(mktemp -d)
 passed=0 failed=0 skipped=0 status=0
 
