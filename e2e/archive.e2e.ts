@@ -6,7 +6,8 @@
 import { describe, expect, it } from 'vitest';
 import { archiveIds, archiveReviews, resource } from './fixtures/lists';
 import { shot } from './fixtures/run/road';
-import { APP_URL, browser, page, standin, useBrowser, type ScriptedAnswer } from './harness';
+import { APP_URL, standin, type ScriptedAnswer } from './harness';
+import { browser, page, useBrowser } from './session';
 
 useBrowser({ reducedMotion: 'reduce' });
 

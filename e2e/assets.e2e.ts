@@ -5,7 +5,8 @@
  */
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { APP_URL, SCREENS, STANDIN_URL, browser, page, standin, useBrowser, type ScriptedAnswer } from './harness';
+import { APP_URL, SCREENS, STANDIN_URL, standin, type ScriptedAnswer } from './harness';
+import { browser, page, useBrowser } from './session';
 
 useBrowser();
 // Leave no token and no unused scripted answer behind for the next test or test file.

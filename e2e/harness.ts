@@ -1,9 +1,8 @@
 /** Shared helpers of the browser tests: Debian's Chromium through playwright-core, and the stand-in's control API. */
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach } from 'vitest';
 import type { LoggedRequest, ScriptedAnswer, StandinSettings } from '../standin/control';
 
 /**
@@ -83,28 +82,6 @@ export async function launch(options: LaunchOptions = {}): Promise<Browser> {
 
 /** Where the browser tests leave their screenshots for looking at. */
 export const SCREENS = join('test-results', 'screens');
-
-/** The test file's browser and its page; set by `useBrowser` before the file's first test. */
-export let browser: Browser;
-export let page: Page;
-
-/**
- * The browser set-up every browser-test file shares: one Chromium launched before the file's tests
- * (not yet on the app) and closed after them, the screenshot folder made; before each test the
- * stand-in is reset and the error list emptied. Hooks the file adds itself run after these.
- */
-export function useBrowser(options: Omit<LaunchOptions, 'open'> = {}): void {
-  beforeAll(async () => {
-    await mkdir(SCREENS, { recursive: true });
-    browser = await launch({ ...options, open: false });
-    page = browser.page;
-  });
-  afterAll(() => browser?.close());
-  beforeEach(async () => {
-    await standin.reset();
-    browser.errors.length = 0;
-  });
-}
 
 async function post(path: string, body: unknown): Promise<unknown> {
   const res = await fetch(`${STANDIN_URL}${path}`, {

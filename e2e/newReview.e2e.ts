@@ -16,7 +16,8 @@ import {
   shot,
   toast,
 } from './fixtures/run/road';
-import { SCREENS, browser, page, standin, useBrowser } from './harness';
+import { SCREENS, standin } from './harness';
+import { browser, page, useBrowser } from './session';
 
 useBrowser({ reducedMotion: 'reduce' });
 beforeEach(() => openNewReview(page));

@@ -9,7 +9,8 @@ import { buildReviewLetter } from '../frontend/report/letter';
 import { buildReportViewModel } from '../frontend/report/model';
 import { buildRevisionChecklist } from '../frontend/report/revision';
 import { allRecords, authorThesis, manyIssues, reviewerJournal, type ReviewResource } from './fixtures/records';
-import { APP_URL, SCREENS, browser, page, standin, useBrowser } from './harness';
+import { APP_URL, SCREENS, standin } from './harness';
+import { browser, page, useBrowser } from './session';
 
 /** Opens a seeded review from the history, the way a user does. */
 async function openReport(resource: ReviewResource): Promise<void> {

@@ -13,7 +13,8 @@ import {
   shot,
   toast,
 } from './fixtures/run/road';
-import { browser, page, standin, useBrowser, type LoggedRequest } from './harness';
+import { standin, type LoggedRequest } from './harness';
+import { browser, page, useBrowser } from './session';
 
 useBrowser({ reducedMotion: 'reduce' });
 beforeAll(async () => {

@@ -1,6 +1,7 @@
 import { createHash } from 'node:crypto';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { CLIENT_FIXTURE_URL, page, standin, useBrowser, type LoggedRequest } from './harness';
+import { CLIENT_FIXTURE_URL, standin, type LoggedRequest } from './harness';
+import { page, useBrowser } from './session';
 
 type Outcome = { ok: boolean; value?: unknown; message?: string; code?: string };
 

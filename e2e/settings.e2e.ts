@@ -7,7 +7,8 @@ import { createHash } from 'node:crypto';
 import { join } from 'node:path';
 import type { Dialog } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { APP_URL, SCREENS, page, standin, useBrowser } from './harness';
+import { APP_URL, SCREENS, standin } from './harness';
+import { page, useBrowser } from './session';
 import { authorThesis, reviewerJournal } from './fixtures/records';
 
 const FALLBACK = 'local-1700000000000-settingse2e';

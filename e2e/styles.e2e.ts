@@ -7,7 +7,8 @@ import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { allRecords } from './fixtures/records';
-import { APP_URL, SCREENS, page, standin, useBrowser } from './harness';
+import { APP_URL, SCREENS, standin } from './harness';
+import { page, useBrowser } from './session';
 
 const DIST = 'dist';
 

@@ -4,7 +4,8 @@
  */
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { APP_URL, SCREENS, page, standin, useBrowser, type ScriptedAnswer } from './harness';
+import { APP_URL, SCREENS, standin, type ScriptedAnswer } from './harness';
+import { page, useBrowser } from './session';
 
 useBrowser();
 beforeAll(async () => {

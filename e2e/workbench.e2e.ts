@@ -7,7 +7,8 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { docxBytes, para } from '../frontend/intake/fixtures/docxWriter';
 import { NOW, archiveReviews, oneManuscript, statsBody } from './fixtures/lists';
 import { openNewReview, parsedAndChecked, pickFile, shot } from './fixtures/run/road';
-import { APP_URL, browser, page, standin, useBrowser } from './harness';
+import { APP_URL, standin } from './harness';
+import { browser, page, useBrowser } from './session';
 
 useBrowser({ reducedMotion: 'reduce' });
 beforeAll(() => page.clock.setFixedTime(NOW));
