@@ -4,7 +4,7 @@
  */
 import { readFile } from 'node:fs/promises';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { toReviewRecord } from '../frontend/service/client';
+import { toReviewRecord } from '../frontend/service/decode';
 import { buildReviewLetter } from '../frontend/report/letter';
 import { buildReportViewModel } from '../frontend/report/model';
 import { buildRevisionChecklist } from '../frontend/report/revision';

@@ -1,4 +1,5 @@
 /** Baseline labels and the two small formatters shared by the report and the list views. */
+import { textOf } from '../service/decode';
 
 /** Long label of each baseline id. */
 export const baselineLabels: Readonly<Record<string, string>> = {
@@ -58,7 +59,7 @@ function sameLocalDate(a: Date, b: Date): boolean {
  * first 10 characters; an absent one the empty text.
  */
 export function formatRelativeTime(value: unknown, now: Date = new Date()): string {
-  const text = value === undefined || value === null ? '' : String(value);
+  const text = textOf(value);
   const ms = text === '' ? NaN : Date.parse(text);
   if (Number.isNaN(ms)) return text.slice(0, 10);
   const at = new Date(ms);

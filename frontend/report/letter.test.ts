@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { reviewerJournal } from '../../e2e/fixtures/records';
-import { toReviewRecord } from '../service/client';
+import { toReviewRecord } from '../service/decode';
 import { buildReviewLetter } from './letter';
 import { iss, rec } from './testRecords';
 import { buildReportViewModel } from './model';

@@ -1,6 +1,7 @@
 /** The review letter: a third-person review ready to paste into a review form. */
 import type { ReviewRecord } from '../service/types';
-import { metaOf, textOf, type ReportViewModel } from './model';
+import { metaOf, type ReportViewModel } from './model';
+import { textOf } from '../service/decode';
 import { locationText } from './revision';
 
 /** Most issues the letter lists under its main problems. */

@@ -7,30 +7,11 @@ import {
   describeEngine,
   isDegreeBaseline,
   locationLabel,
-  readNumber,
   resolveScoreBands,
 } from './model';
 import { iss, rec } from './testRecords';
 
 const at = (paragraph: unknown, chapter?: unknown) => ({ location: { paragraph, chapter } });
-
-describe('readNumber', () => {
-  it.each([
-    [12, 12],
-    [' 85 ', 85],
-    ['-2.5', -2.5],
-    ['', 0],
-    ['   ', 0],
-    [null, 0],
-    [undefined, undefined],
-    ['八十', undefined],
-    ['0x10', undefined],
-    ['12abc', undefined],
-    [true, undefined],
-  ])('%j reads as %j', (value, expected) => {
-    expect(readNumber(value)).toBe(expected);
-  });
-});
 
 describe('resolveScoreBands', () => {
   it.each([

@@ -3,6 +3,7 @@
  * and the workbench show. Pure functions; values from the service are read defensively.
  */
 import type { ReviewIssue, ReviewRecord, ScoreBands } from '../service/types';
+import { isRecord, readNumber, textOf } from '../service/decode';
 import { baselineIdOf, lookup } from './format';
 
 export type EngineLevel = 'ok' | 'info' | 'warn';
@@ -92,30 +93,6 @@ export const scoreBandTable: Readonly<Record<string, ScoreBands>> = {
 /** Rank of a severity in every ordering: P0 0, P1 1, P2 2, anything else 9. */
 export function rankOf(severity: unknown): number {
   return typeof severity === 'string' ? (lookup(severityRank, severity) ?? 9) : 9;
-}
-
-const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
-
-/**
- * Reads a wire value as a number: numbers as they are, decimal texts (blanks around allowed),
- * an empty or blank text and null as 0; anything else (absent, a word, a record) gives none.
- */
-export function readNumber(value: unknown): number | undefined {
-  if (typeof value === 'number') return value;
-  if (value === null) return 0;
-  if (typeof value !== 'string') return undefined;
-  const text = value.trim();
-  if (text === '') return 0;
-  return DECIMAL.test(text) ? Number(text) : undefined;
-}
-
-/** The usual text form of a wire value; empty for absent and null. */
-export function textOf(value: unknown): string {
-  return value === undefined || value === null ? '' : String(value);
-}
-
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 /** The record's `meta` as a record (an empty one when the service sent something else). */

@@ -1,7 +1,8 @@
 /** What the report page derives from a record beyond the view model: labels, the re-review preset, the issue filter. */
 import type { ReviewIssue, ReviewPreset, ReviewRecord } from '../service/types';
 import { baselineIdOf, baselineLabels, lookup } from './format';
-import { isRecord, metaOf, textOf } from './model';
+import { metaOf } from './model';
+import { isRecord, textOf } from '../service/decode';
 
 export type SeverityFilter = 'all' | 'P0' | 'P1' | 'P2';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { authorThesis, bachelorOwnBands } from '../../e2e/fixtures/records';
-import { toReviewRecord } from '../service/client';
+import { toReviewRecord } from '../service/decode';
 import { buildReportViewModel } from './model';
 import { iss, rec } from './testRecords';
 import { buildRevisionChecklist, buildRevisionPath, checklistFileName, nextStepAdvice } from './revision';

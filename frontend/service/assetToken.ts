@@ -20,6 +20,8 @@
  * successful "测试连接" there. Every asset request then carries "Authorization: Bearer <token>".
  */
 
+import { errorText } from './errors';
+
 export interface TokenRead {
   token: string;
   note: string;
@@ -30,13 +32,9 @@ const NO_HOST = 'no host';
 /** The settings panel's line when the page runs outside the desktop shell. */
 export const memoryOnlyNote = '当前在浏览器中运行：访问令牌只保存在本次打开的页面内存中，关闭后需重新填写。';
 
-function reason(error: unknown): string {
-  return error instanceof Error && error.message !== '' ? error.message : String(error);
-}
-
 function noteFor(error: unknown, action: string): string {
   if (error instanceof Error && error.message === NO_HOST) return memoryOnlyNote;
-  return `${action}系统凭据库（${reason(error)}），访问令牌只保存在本次运行的内存中。`;
+  return `${action}系统凭据库（${errorText(error, String(error))}），访问令牌只保存在本次运行的内存中。`;
 }
 
 async function invoke(command: string, args?: Record<string, unknown>): Promise<unknown> {

@@ -1,6 +1,7 @@
 import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { baselineForLevel, makeIdempotencyKey, reportFileName, toReviewRecord } from './client';
+import { baselineForLevel, makeIdempotencyKey, reportFileName } from './client';
+import { toReviewRecord } from './decode';
 import { getDeviceIdentity, resetDeviceIdentityForTests } from './deviceIdentity';
 
 const expectedId = (raw: string) => createHash('sha256').update(`lexiwarden:${raw}`).digest('hex').slice(0, 16);

@@ -1,6 +1,7 @@
-/** The review service client: every review-service request but the theory map. */
+/** The review service client: every review-service request. */
+import { toDeleteResult, toReviewList, toReviewRecord, toTheoryMap } from './decode';
 import { identityHeaders } from './deviceIdentity';
-import { ServiceError, errorFromBody, readErrorBody } from './errors';
+import { ServiceError, errorFromBody, errorText, readErrorBody } from './errors';
 import type {
   BaselineId,
   CorpusStats,
@@ -14,6 +15,7 @@ import type {
   ReviewRequest,
   ReviewTaskStatus,
   SubmitReviewResult,
+  TheoryMap,
   WireParagraph,
 } from './types';
 
@@ -53,7 +55,7 @@ async function jsonBody<T>(res: Response, fallback?: T): Promise<T> {
     return JSON.parse(text) as T;
   } catch (error) {
     if (fallback !== undefined) return fallback;
-    throw new ServiceError(error instanceof Error ? error.message : String(error));
+    throw new ServiceError(errorText(error, String(error)));
   }
 }
 
@@ -61,44 +63,14 @@ async function send(path: string, init: RequestInit = {}): Promise<Response> {
   try {
     return await fetch(url(path), init);
   } catch (error) {
-    throw new ServiceError(error instanceof Error ? error.message : String(error));
+    throw new ServiceError(errorText(error, String(error)));
   }
 }
 
 export async function listReviews(limit = 50): Promise<ReviewList> {
   const res = await send(`/v1/reviews?limit=${limit}`, { headers: await identityHeaders() });
   if (!res.ok) throw await errorFromBody(res, false);
-  return jsonBody<ReviewList>(res, {});
-}
-
-function text(value: unknown): string {
-  return value === undefined || value === null ? '' : String(value);
-}
-
-/** A list of records; elements that are not records are dropped so that no view trips over them. */
-function records<T>(value: unknown): T[] {
-  return Array.isArray(value)
-    ? (value.filter((v) => v !== null && typeof v === 'object' && !Array.isArray(v)) as T[])
-    : [];
-}
-
-/** Builds a `ReviewRecord` from the review resource with the coercions the report relies on. */
-export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
-  const top = body && typeof body === 'object' ? (body as Record<string, unknown>) : {};
-  const result = top.result && typeof top.result === 'object' ? (top.result as Record<string, unknown>) : {};
-  const meta = result.meta && typeof result.meta === 'object' ? result.meta : {};
-  return {
-    id: text(top.id) || askedId,
-    status: text(top.status),
-    title: text(top.title),
-    score: result.score ?? 0,
-    band: text(result.band),
-    bandLabel: result.bandLabel ?? '',
-    dimensions: records(result.dimensions),
-    issues: records(result.issues),
-    createdAt: text(top.createdAt),
-    meta: meta as ReviewRecord['meta'],
-  };
+  return toReviewList(await jsonBody<unknown>(res, {}));
 }
 
 export async function getReview(id: string): Promise<ReviewRecord> {
@@ -115,7 +87,7 @@ export function reportFileName(disposition: string | null, id: string): string {
     try {
       return decodeURIComponent(extended[1]);
     } catch (error) {
-      throw new ServiceError(error instanceof Error ? error.message : String(error));
+      throw new ServiceError(errorText(error, String(error)));
     }
   }
   const quoted = /filename="([^"]+)"/i.exec(header);
@@ -204,13 +176,30 @@ export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
   return jsonBody<ReviewTaskStatus>(res);
 }
 
-function count(value: unknown): number {
-  return value === undefined || value === null ? 0 : (value as number);
-}
-
 export async function deleteMyReviews(): Promise<DeleteResult> {
   const res = await send('/v1/reviews/mine', { method: 'DELETE', headers: await identityHeaders() });
   if (!res.ok) throw await errorFromBody(res, true);
-  const body = await jsonBody<Record<string, unknown>>(res, {});
-  return { reviews: count(body.reviews), files: count(body.files), pdfs: count(body.pdfs) };
+  return toDeleteResult(await jsonBody<unknown>(res, {}));
+}
+
+/**
+ * GET endpoint + "/v1/theory-map" with no headers. Fails with "HTTP " + status on an error status,
+ * and with a wording of its own when the service cannot be reached or the body is not JSON.
+ */
+export async function fetchTheoryMap(endpoint: string, signal?: AbortSignal): Promise<TheoryMap> {
+  let res: Response;
+  try {
+    res = await fetch(`${endpoint}/v1/theory-map`, { signal });
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    throw new Error('无法连接评审服务');
+  }
+  if (!res.ok) throw new Error(`HTTP ${res.status}`);
+  let body: unknown;
+  try {
+    body = JSON.parse(await res.text());
+  } catch {
+    throw new Error('返回内容不是有效的 JSON');
+  }
+  return toTheoryMap(body);
 }

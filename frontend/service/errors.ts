@@ -9,6 +9,11 @@ export class ServiceError extends Error {
   }
 }
 
+/** The text of a failure: the error's message when it has one, else `fallback`. */
+export function errorText(error: unknown, fallback = ''): string {
+  return error instanceof Error && error.message !== '' ? error.message : fallback;
+}
+
 /** Parses a failed response's body as JSON; a missing or non-JSON body counts as an empty record. */
 export async function readErrorBody(res: Response): Promise<Record<string, unknown>> {
   try {

@@ -1,12 +1,11 @@
 /**
  * Carries one review from the start button to the opened report or the told failure: builds the
  * submission, submits it, follows the task by polling and tells the user how it ended. The run lives in
- * the root, so the user may go anywhere while it polls.
+ * the root, so the user may go anywhere while it polls (its React state: views/app/useReviewRun).
  */
-import { useCallback, useRef, useState } from 'react';
 import type { ParsedManuscript } from '../intake/manuscript';
 import { baselineForLevel, getTaskStatus, submitReview } from './client';
-import { ServiceError } from './errors';
+import { ServiceError, errorText } from './errors';
 import type { Persona, ReviewRequest, ReviewTask, ReviewTaskStatus } from './types';
 
 export interface StartReviewInput {
@@ -121,10 +120,6 @@ export async function waitForReview(
   }
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : typeof error === 'string' ? error : '';
-}
-
 /**
  * One run of `startReview`. It touches the held task only while it is this run's own, so runs may
  * overlap: a replaced run goes on polling and still tells its own end.
@@ -164,22 +159,7 @@ export async function runReview(input: StartReviewInput, root: ReviewRunRoot): P
       root.showToast(error.message);
       root.navigate('new');
     } else {
-      root.showToast(`${messageOf(error) || '评审服务不可用'}${NO_REPORT_SUFFIX}`);
+      root.showToast(`${errorText(error, '评审服务不可用')}${NO_REPORT_SUFFIX}`);
     }
   }
-}
-
-/** The root's running-review state: the one held task and `startReview`, which keeps its identity. */
-export function useReviewRun(shell: ReviewRunShell): {
-  task: ReviewTask | null;
-  startReview: (input: StartReviewInput) => void;
-} {
-  const [task, setTask] = useState<ReviewTask | null>(null);
-  const shellRef = useRef(shell);
-  shellRef.current = shell;
-  // The root's callbacks keep their identity, so a run may hold the ones of the moment it started.
-  const startReview = useCallback((input: StartReviewInput) => {
-    void runReview(input, { ...shellRef.current, setTask });
-  }, []);
-  return { task, startReview };
 }

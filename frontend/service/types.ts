@@ -1,4 +1,4 @@
-/** Records that travel on the review service's wire, and the shared records built from them. */
+/** Records that travel on the wire of the review service and the asset service, and the shared records built from them. */
 
 export type BaselineId = 't6-cssci' | 't2-master' | 't3-bachelor';
 export type Severity = 'P0' | 'P1' | 'P2';
@@ -26,7 +26,7 @@ export interface ReviewSummary {
 }
 
 export interface ReviewList {
-  items?: ReviewSummary[];
+  items: ReviewSummary[];
   total?: number;
 }
 
@@ -204,4 +204,80 @@ export interface ReviewRequest {
   assets: { id: string; version: string }[];
   paragraphs: WireParagraph[];
   stats: { words: number; chapters: number; references: number };
+}
+
+// ---- theory map --------------------------------------------------------------------------------
+
+export interface FigureRef {
+  name: string;
+  work: string;
+}
+
+export interface TheoryEntry {
+  name: string;
+  en: string;
+  core: string[];
+  branch: string;
+  figures: FigureRef[];
+  method: string;
+  era: string;
+  critique: string;
+  frontier: string;
+}
+
+export interface Discipline {
+  id: string;
+  group: string;
+  count: unknown;
+  branches: unknown[];
+  theories: TheoryEntry[];
+}
+
+export interface TheoryMapStats {
+  disciplines?: unknown;
+  theories?: unknown;
+  files?: unknown;
+}
+
+export interface TheoryMap {
+  disciplines: Discipline[];
+  stats: TheoryMapStats;
+  caveat: string;
+}
+
+// ---- asset service -----------------------------------------------------------------------------
+
+export interface AssetServiceConfig {
+  baseUrl: string;
+  channel: string;
+  token: string;
+}
+
+export interface AssetItem {
+  kind: string;
+  id: string;
+  name: string;
+  version: string;
+  notes: string;
+}
+
+export interface AssetManifest {
+  items: AssetItem[];
+  at: string;
+  digest: string;
+  policy: string;
+}
+
+export interface ClientRelease {
+  latest?: string;
+  notes?: string;
+  url?: string;
+}
+
+export interface HealthResult {
+  ok: boolean;
+  ms: number;
+  mode?: string;
+  model?: string | null;
+  error?: string;
 }

@@ -1,8 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useAssetService } from '../../service/assetService';
 import { reviewServiceOrigin } from '../../service/client';
-import { useReviewRun } from '../../service/reviewRun';
 import type { ReviewPreset } from '../../service/types';
+import { useAssetService } from '../assets/useAssetService';
 import { isNewerRelease } from '../assets/release';
 import { AssetsPage } from '../assets/AssetsPage';
 import { HistoryPage } from '../history/HistoryPage';
@@ -20,6 +19,7 @@ import {
 import { NewReviewPage } from '../newReview/NewReviewPage';
 import { notify } from './notify';
 import { applyDensity, applyTheme, densityToast, loadDensity, loadTheme, themeToast } from './presets';
+import { useReviewRun } from './useReviewRun';
 import { ReportPage } from '../report/ReportPage';
 import { SettingsPage } from '../settings/SettingsPage';
 import { TheoryMapPage } from '../theory/TheoryMapPage';

@@ -1,5 +1,5 @@
 /** Props that the root hands each view. */
-import type { AssetServiceState } from '../../service/assetService';
+import type { AssetServiceState } from '../assets/useAssetService';
 import type { StartReviewInput } from '../../service/reviewRun';
 import type { ReviewPreset, ReviewTask } from '../../service/types';
 

@@ -1,10 +1,7 @@
 /** Calendar dates of the library and the history, in local time. */
+import { textOf } from '../../service/decode';
 
 const pad2 = (n: number): string => String(n).padStart(2, '0');
-
-function textOf(value: unknown): string {
-  return value === undefined || value === null ? '' : String(value);
-}
 
 function parsed(text: string): Date | undefined {
   const ms = text === '' ? NaN : Date.parse(text);

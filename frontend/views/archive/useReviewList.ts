@@ -1,6 +1,7 @@
 /** Loads the user's review list on mount (and on demand), for the workbench, the library and the history. */
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { listReviews } from '../../service/client';
+import { errorText } from '../../service/errors';
 import type { ReviewSummary } from '../../service/types';
 
 export interface ReviewListState {
@@ -14,12 +15,7 @@ export interface ReviewListState {
 
 /** The text a failed load shows: the failure's message, else "读取失败". */
 export function failureMessage(error: unknown): string {
-  const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === 'string' && message !== '' ? message : '读取失败';
-}
-
-function isRecord(value: unknown): value is ReviewSummary {
-  return typeof value === 'object' && value !== null;
+  return errorText(error, '读取失败');
 }
 
 /**
@@ -41,8 +37,8 @@ export function useReviewList(limit: number, onError?: (message: string) => void
     listReviews(limit).then(
       (answer) => {
         if (!mounted.current) return;
-        setItems(Array.isArray(answer?.items) ? answer.items.filter(isRecord) : []);
-        setTotal(typeof answer?.total === 'number' && Number.isFinite(answer.total) ? answer.total : null);
+        setItems(answer.items);
+        setTotal(answer.total ?? null);
         setLoading(false);
       },
       (failure: unknown) => {

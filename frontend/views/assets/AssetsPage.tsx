@@ -1,5 +1,7 @@
 import { useState, type CSSProperties } from 'react';
-import { needsAttention, recordedVersion, type AssetItem, type AssetServiceState } from '../../service/assetService';
+import { needsAttention, recordedVersion } from '../../service/assetStore';
+import type { AssetItem } from '../../service/types';
+import type { AssetServiceState } from './useAssetService';
 import { reviewServiceOrigin } from '../../service/client';
 import { assetKinds, groupByKind } from './kinds';
 import { downloadUrl, isNewerRelease, openDownload } from './release';

@@ -1,4 +1,5 @@
-import { clientVersion, type ClientRelease } from '../../service/assetService';
+import type { ClientRelease } from '../../service/types';
+import { clientVersion } from '../../service/version';
 import { downloadUrl, openDownload } from './release';
 
 export interface UpdateBannerProps {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AssetItem } from '../../service/assetService';
+import type { AssetItem } from '../../service/types';
 import { groupByKind } from './kinds';
 import { downloadUrl, isNewerRelease } from './release';
 

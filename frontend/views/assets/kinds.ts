@@ -1,5 +1,5 @@
 /** The four kinds of review assets, in the order both views list them, with their labels. */
-import type { AssetItem } from '../../service/assetService';
+import type { AssetItem } from '../../service/types';
 
 export type AssetKind = 'skill' | 'baseline' | 'norm' | 'kb';
 

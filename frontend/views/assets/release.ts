@@ -1,5 +1,6 @@
 /** The client release as the banner and the assets view show it. */
-import { clientVersion, compareVersions, type ClientRelease } from '../../service/assetService';
+import type { ClientRelease } from '../../service/types';
+import { clientVersion, compareVersions } from '../../service/version';
 
 /** True when the release names a version newer than this client's. */
 export function isNewerRelease(release: ClientRelease | null): release is ClientRelease & { latest: string } {

@@ -6,14 +6,12 @@ import { copyText } from './download';
 import { lookup } from '../../report/format';
 import {
   coverageNumber,
-  isRecord,
-  readNumber,
   reportKindLabels,
   severityTextColors,
   severityTintColors,
-  textOf,
   type ReportViewModel,
 } from '../../report/model';
+import { isRecord, readNumber, textOf } from '../../service/decode';
 import { filterIssues, issueSearchText, shownIssueIndex, type SeverityFilter } from '../../report/page';
 import { Bar, FieldBlock, oneLine, small } from './parts';
 

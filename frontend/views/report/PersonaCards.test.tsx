@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { authorThesis, reviewerJournal } from '../../../e2e/fixtures/records';
-import { toReviewRecord } from '../../service/client';
+import { toReviewRecord } from '../../service/decode';
 import type { ReviewRecord } from '../../service/types';
 import { buildReviewLetter } from '../../report/letter';
 import { buildReportViewModel } from '../../report/model';

@@ -7,7 +7,8 @@ import {
   unfinished,
   type ReviewResource,
 } from '../../../e2e/fixtures/records';
-import { downloadReportPdf, getReview, ServiceError, toReviewRecord } from '../../service/client';
+import { downloadReportPdf, getReview, ServiceError } from '../../service/client';
+import { toReviewRecord } from '../../service/decode';
 import type { ReviewRecord } from '../../service/types';
 import { ReportPage } from './ReportPage';
 

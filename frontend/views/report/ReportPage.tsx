@@ -4,7 +4,8 @@ import { downloadReportPdf, getReview, ServiceError } from '../../service/client
 import type { ReviewRecord } from '../../service/types';
 import { saveDownload } from './download';
 import { EngineBadge } from './EngineBadge';
-import { buildReportViewModel, metaOf, textOf, type ReportViewModel } from '../../report/model';
+import { buildReportViewModel, metaOf, type ReportViewModel } from '../../report/model';
+import { textOf } from '../../service/decode';
 import { criteriaLabel, isReviewerView, recordBaselineId, reviewPresetOf } from '../../report/page';
 import { serviceMinute } from '../../report/revision';
 import { ReviewLetterCard, RevisionPathCard } from './PersonaCards';

@@ -1,5 +1,6 @@
 import type { ScoreBands } from '../../service/types';
-import { bandLegend, readNumber, textOf } from '../../report/model';
+import { bandLegend } from '../../report/model';
+import { readNumber, textOf } from '../../service/decode';
 import { rulerX } from '../../report/page';
 
 /** The score on a 0–100 scale with the four band bounds marked, and the legend under it. */

@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from 'react';
-import { clientVersion } from '../../service/assetService';
+import { clientVersion } from '../../service/version';
 import { deleteMyReviews } from '../../service/client';
 import { densityPresets, themePresets } from '../app/presets';
 import {

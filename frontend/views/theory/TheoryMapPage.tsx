@@ -1,16 +1,8 @@
 import { useEffect, useState } from 'react';
 import { formatCount } from '../../report/format';
-import {
-  detailLines,
-  failureText,
-  fetchTheoryMap,
-  filterEntries,
-  groupDisciplines,
-  isSummaryOnly,
-  shown,
-  type TheoryEntry,
-  type TheoryMap,
-} from './theoryMap';
+import { fetchTheoryMap } from '../../service/client';
+import type { TheoryEntry, TheoryMap } from '../../service/types';
+import { detailLines, failureText, filterEntries, groupDisciplines, isSummaryOnly, shown } from './theoryMap';
 import type { TheoryMapPageProps } from '../app/viewProps';
 
 const muted = { color: 'var(--ink3)' } as const;

@@ -1,15 +1,7 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import {
-  detailLines,
-  failureText,
-  fetchTheoryMap,
-  figuresLine,
-  filterEntries,
-  groupDisciplines,
-  isSummaryOnly,
-  toTheoryMap,
-  type TheoryEntry,
-} from './theoryMap';
+import { describe, expect, it } from 'vitest';
+import { detailLines, failureText, figuresLine, filterEntries, groupDisciplines, isSummaryOnly } from './theoryMap';
+import { toTheoryMap } from '../../service/decode';
+import type { TheoryEntry } from '../../service/types';
 
 const entry = (over: Partial<TheoryEntry>): TheoryEntry => ({
   name: '',
@@ -23,8 +15,6 @@ const entry = (over: Partial<TheoryEntry>): TheoryEntry => ({
   frontier: '',
   ...over,
 });
-
-afterEach(() => vi.unstubAllGlobals());
 
 describe('groups', () => {
   it('keeps the order in which each group first occurs, and the service order inside a group', () => {
@@ -104,27 +94,7 @@ describe('entry details', () => {
   });
 });
 
-describe('the request', () => {
-  const answer = (res: () => Promise<Response>) => vi.stubGlobal('fetch', vi.fn(res));
-
-  it('asks endpoint + /v1/theory-map with no headers, and reads absent fields as empty', async () => {
-    answer(async () => new Response(JSON.stringify({ disciplines: [{ id: '哲学', theories: [{ name: '现象学' }] }] })));
-    const map = await fetchTheoryMap('https://review.test');
-    expect(fetch).toHaveBeenCalledWith('https://review.test/v1/theory-map', { signal: undefined });
-    expect(map.disciplines[0]).toMatchObject({ group: '', branches: [], theories: [entry({ name: '现象学' })] });
-    expect(map).toMatchObject({ stats: {}, caveat: '' });
-  });
-
-  it.each([
-    ['an error status', async () => new Response('{}', { status: 503 }), 'HTTP 503'],
-    ['no connection', async () => Promise.reject(new TypeError('Failed to fetch')), '无法连接评审服务'],
-    ['a body that is not JSON', async () => new Response('<html>'), '返回内容不是有效的 JSON'],
-    ['an answer without a disciplines list', async () => new Response('{"stats":{}}'), '返回内容缺少学科列表'],
-  ])('fails on %s with %j', async (_case, res, text) => {
-    answer(res);
-    await expect(fetchTheoryMap('https://review.test')).rejects.toThrow(text);
-  });
-
+describe('the failure text', () => {
   it.each([
     [new Error('HTTP 503'), 'HTTP 503'],
     [new Error(''), '读取失败'],

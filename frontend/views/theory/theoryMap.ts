@@ -1,105 +1,10 @@
-/** The theory map as the review service publishes it, its one request, and the page's grouping and filter. */
-
-export interface FigureRef {
-  name: string;
-  work: string;
-}
-
-export interface TheoryEntry {
-  name: string;
-  en: string;
-  core: string[];
-  branch: string;
-  figures: FigureRef[];
-  method: string;
-  era: string;
-  critique: string;
-  frontier: string;
-}
-
-export interface Discipline {
-  id: string;
-  group: string;
-  count: unknown;
-  branches: unknown[];
-  theories: TheoryEntry[];
-}
-
-export interface TheoryMapStats {
-  disciplines?: unknown;
-  theories?: unknown;
-  files?: unknown;
-}
-
-export interface TheoryMap {
-  disciplines: Discipline[];
-  stats: TheoryMapStats;
-  caveat: string;
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-const text = (value: unknown): string => (typeof value === 'string' ? value : '');
-const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
-const records = (value: unknown): Record<string, unknown>[] => list(value).filter(isRecord);
-
-function toEntry(value: Record<string, unknown>): TheoryEntry {
-  return {
-    name: text(value.name),
-    en: text(value.en),
-    core: list(value.core).filter((c): c is string => typeof c === 'string'),
-    branch: text(value.branch),
-    figures: records(value.figures).map((f) => ({ name: text(f.name), work: text(f.work) })),
-    method: text(value.method),
-    era: text(value.era),
-    critique: text(value.critique),
-    frontier: text(value.frontier),
-  };
-}
-
-/** Reads the answer; absent texts and lists count as empty. An answer without a `disciplines` list is refused. */
-export function toTheoryMap(body: unknown): TheoryMap {
-  if (!isRecord(body) || !Array.isArray(body.disciplines)) throw new Error('返回内容缺少学科列表');
-  return {
-    disciplines: records(body.disciplines).map((d) => ({
-      id: text(d.id),
-      group: text(d.group),
-      count: d.count,
-      branches: list(d.branches),
-      theories: records(d.theories).map(toEntry),
-    })),
-    stats: isRecord(body.stats) ? body.stats : {},
-    caveat: text(body.caveat),
-  };
-}
-
-/**
- * GET endpoint + "/v1/theory-map" with no headers. Fails with "HTTP " + status on an error status,
- * and with a wording of its own when the service cannot be reached or the body is not JSON.
- */
-export async function fetchTheoryMap(endpoint: string, signal?: AbortSignal): Promise<TheoryMap> {
-  let res: Response;
-  try {
-    res = await fetch(`${endpoint}/v1/theory-map`, { signal });
-  } catch (error) {
-    if (signal?.aborted) throw error;
-    throw new Error('无法连接评审服务');
-  }
-  if (!res.ok) throw new Error(`HTTP ${res.status}`);
-  let body: unknown;
-  try {
-    body = JSON.parse(await res.text());
-  } catch {
-    throw new Error('返回内容不是有效的 JSON');
-  }
-  return toTheoryMap(body);
-}
+/** The theory map page's grouping, filter and the lines it shows. */
+import { errorText } from '../../service/errors';
+import type { Discipline, FigureRef, TheoryEntry } from '../../service/types';
 
 /** The failure's text: its message, or "读取失败" when it carries none. */
 export function failureText(error: unknown): string {
-  return error instanceof Error && error.message !== '' ? error.message : '读取失败';
+  return errorText(error, '读取失败');
 }
 
 /** Groups in the order each first occurs; disciplines keep the service's order within a group. */

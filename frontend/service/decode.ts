@@ -1,0 +1,171 @@
+/**
+ * The one place where the services' answers, untrusted JSON, become the client's records. Each answer
+ * is decoded once, where the client receives it; the rest of the front end reads the records as typed.
+ * The readers at the top are the only coercions of wire values in the front end.
+ */
+import type {
+  AssetItem,
+  AssetManifest,
+  ClientRelease,
+  DeleteResult,
+  Discipline,
+  ReviewList,
+  ReviewRecord,
+  ReviewSummary,
+  TheoryEntry,
+  TheoryMap,
+} from './types';
+
+export function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+/** The value when it is a record, else an empty one. */
+export function recordOf(value: unknown): Record<string, unknown> {
+  return isRecord(value) ? value : {};
+}
+
+/** The value when it is a list, else an empty one. */
+export function listOf(value: unknown): unknown[] {
+  return Array.isArray(value) ? value : [];
+}
+
+/** The records of a list; elements that are not records are dropped. */
+export function recordsOf(value: unknown): Record<string, unknown>[] {
+  return listOf(value).filter(isRecord);
+}
+
+/** The usual text form of a wire value (a number becomes its decimal text); empty for absent and null. */
+export function textOf(value: unknown): string {
+  return value === undefined || value === null ? '' : String(value);
+}
+
+/** A text as it is; anything else is empty. */
+export function textOnly(value: unknown): string {
+  return typeof value === 'string' ? value : '';
+}
+
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
+
+/**
+ * Reads a wire value as a number: numbers as they are, decimal texts (blanks around allowed),
+ * an empty or blank text and null as 0; anything else (absent, a word, a record) gives none.
+ */
+export function readNumber(value: unknown): number | undefined {
+  if (typeof value === 'number') return value;
+  if (value === null) return 0;
+  if (typeof value !== 'string') return undefined;
+  const text = value.trim();
+  if (text === '') return 0;
+  return DECIMAL.test(text) ? Number(text) : undefined;
+}
+
+// ---- review service ----------------------------------------------------------------------------
+
+/**
+ * The review list: `items` keeps only the elements that are records (the views read their fields with
+ * the defaults they show), `total` only a finite number.
+ */
+export function toReviewList(body: unknown): ReviewList {
+  const top = recordOf(body);
+  const total = typeof top.total === 'number' && Number.isFinite(top.total) ? top.total : undefined;
+  return { items: recordsOf(top.items) as unknown as ReviewSummary[], total };
+}
+
+/** Builds a `ReviewRecord` from the review resource: every field present, texts as texts. */
+export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
+  const top = recordOf(body);
+  const result = recordOf(top.result);
+  return {
+    id: textOf(top.id) || askedId,
+    status: textOf(top.status),
+    title: textOf(top.title),
+    score: result.score ?? 0,
+    band: textOf(result.band),
+    bandLabel: result.bandLabel ?? '',
+    dimensions: recordsOf(result.dimensions) as unknown as ReviewRecord['dimensions'],
+    issues: recordsOf(result.issues) as unknown as ReviewRecord['issues'],
+    createdAt: textOf(top.createdAt),
+    meta: recordOf(result.meta) as ReviewRecord['meta'],
+  };
+}
+
+/** The counts of a deletion; a missing or null count is 0, any other value is kept as received. */
+export function toDeleteResult(body: unknown): DeleteResult {
+  const top = recordOf(body);
+  const count = (value: unknown) => (value === undefined || value === null ? 0 : (value as number));
+  return { reviews: count(top.reviews), files: count(top.files), pdfs: count(top.pdfs) };
+}
+
+function toTheoryEntry(value: Record<string, unknown>): TheoryEntry {
+  return {
+    name: textOnly(value.name),
+    en: textOnly(value.en),
+    core: listOf(value.core).filter((c): c is string => typeof c === 'string'),
+    branch: textOnly(value.branch),
+    figures: recordsOf(value.figures).map((f) => ({ name: textOnly(f.name), work: textOnly(f.work) })),
+    method: textOnly(value.method),
+    era: textOnly(value.era),
+    critique: textOnly(value.critique),
+    frontier: textOnly(value.frontier),
+  };
+}
+
+function toDiscipline(value: Record<string, unknown>): Discipline {
+  return {
+    id: textOnly(value.id),
+    group: textOnly(value.group),
+    count: value.count,
+    branches: listOf(value.branches),
+    theories: recordsOf(value.theories).map(toTheoryEntry),
+  };
+}
+
+/** Reads the theory map; absent texts and lists count as empty. An answer without a `disciplines` list is refused. */
+export function toTheoryMap(body: unknown): TheoryMap {
+  if (!isRecord(body) || !Array.isArray(body.disciplines)) throw new Error('返回内容缺少学科列表');
+  return {
+    disciplines: recordsOf(body.disciplines).map(toDiscipline),
+    stats: recordOf(body.stats),
+    caveat: textOnly(body.caveat),
+  };
+}
+
+// ---- asset service -----------------------------------------------------------------------------
+
+/** A wire value as text: texts as they are, numbers written out, anything else empty. */
+function textOrNumber(value: unknown): string {
+  return typeof value === 'number' ? String(value) : textOnly(value);
+}
+
+function toAssetItem(value: Record<string, unknown>): AssetItem {
+  return {
+    kind: textOrNumber(value.kind),
+    id: textOrNumber(value.id),
+    name: textOrNumber(value.name),
+    version: textOrNumber(value.version),
+    notes: textOrNumber(value.notes),
+  };
+}
+
+export function toAssetManifest(body: unknown): AssetManifest {
+  const top = recordOf(body);
+  return {
+    items: recordsOf(top.items).map(toAssetItem),
+    at: textOrNumber(top.at),
+    digest: textOrNumber(top.digest),
+    policy: textOrNumber(top.policy),
+  };
+}
+
+export function toClientRelease(body: unknown): ClientRelease {
+  const top = recordOf(body);
+  const field = (value: unknown) => (typeof value === 'string' ? value : undefined);
+  return { latest: field(top.latest), notes: field(top.notes), url: field(top.url) };
+}
+
+/** The engine of a successful health answer: its `mode`, and its `model` when that is a text. */
+export function toHealthEngine(body: unknown): { mode: string; model: string | null } {
+  const top = recordOf(body);
+  return { mode: textOrNumber(top.mode), model: typeof top.model === 'string' ? top.model : null };
+}
