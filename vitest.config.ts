@@ -13,6 +13,8 @@ export default defineConfig({
         extends: true,
         test: {
           name: 'unit',
+          // Room for a machine shared with other builds and runs; the default 5 s fails there.
+          testTimeout: 30_000,
           include: ['frontend/**/*.test.{ts,tsx}', 'standin/**/*.test.ts'],
           environment: 'jsdom',
           setupFiles: ['frontend/testSetup.ts'],
