@@ -1,19 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fetchTheoryMap } from './client';
-import type { TheoryEntry } from './types';
-
-const entry = (over: Partial<TheoryEntry>): TheoryEntry => ({
-  name: '',
-  en: '',
-  core: [],
-  branch: '',
-  figures: [],
-  method: '',
-  era: '',
-  critique: '',
-  frontier: '',
-  ...over,
-});
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -24,7 +10,13 @@ describe('the request', () => {
     answer(async () => new Response(JSON.stringify({ disciplines: [{ id: '哲学', theories: [{ name: '现象学' }] }] })));
     const map = await fetchTheoryMap('https://review.test');
     expect(fetch).toHaveBeenCalledWith('https://review.test/v1/theory-map', { signal: undefined });
-    expect(map.disciplines[0]).toMatchObject({ group: '', branches: [], theories: [entry({ name: '现象学' })] });
+    expect(map.disciplines[0]).toMatchObject({
+      group: '',
+      branches: [],
+      theories: [
+        { name: '现象学', en: '', core: [], branch: '', figures: [], method: '', era: '', critique: '', frontier: '' },
+      ],
+    });
     expect(map).toMatchObject({ stats: {}, caveat: '' });
   });
 
