@@ -1,5 +1,5 @@
 /** The review service client: every review-service request. */
-import { toDeleteResult, toReviewList, toReviewRecord, toTheoryMap } from './decode';
+import { toDeleteResult, toReviewRecord, toTheoryMap } from './decode';
 import { identityHeaders } from './deviceIdentity';
 import { ServiceError, errorFromBody, errorText, readErrorBody } from './errors';
 import type {
@@ -70,7 +70,7 @@ async function send(path: string, init: RequestInit = {}): Promise<Response> {
 export async function listReviews(limit = 50): Promise<ReviewList> {
   const res = await send(`/v1/reviews?limit=${limit}`, { headers: await identityHeaders() });
   if (!res.ok) throw await errorFromBody(res, false);
-  return toReviewList(await jsonBody<unknown>(res, {}));
+  return jsonBody<ReviewList>(res, {});
 }
 
 export async function getReview(id: string): Promise<ReviewRecord> {

@@ -9,7 +9,6 @@ import type {
   ClientRelease,
   DeleteResult,
   Discipline,
-  ReviewList,
   ReviewRecord,
   ReviewSummary,
   TheoryEntry,
@@ -63,10 +62,11 @@ export function readNumber(value: unknown): number | undefined {
 // ---- review service ----------------------------------------------------------------------------
 
 /**
- * The review list: `items` keeps only the elements that are records (the views read their fields with
- * the defaults they show), `total` only a finite number.
+ * The review list as the list views read it (`listReviews` hands the body on as received): `items`
+ * keeps only the elements that are records, whose fields the views read with the defaults they show;
+ * `total` only a finite number.
  */
-export function toReviewList(body: unknown): ReviewList {
+export function toReviewList(body: unknown): { items: ReviewSummary[]; total?: number } {
   const top = recordOf(body);
   const total = typeof top.total === 'number' && Number.isFinite(top.total) ? top.total : undefined;
   return { items: recordsOf(top.items) as unknown as ReviewSummary[], total };

@@ -26,7 +26,7 @@ export interface ReviewSummary {
 }
 
 export interface ReviewList {
-  items: ReviewSummary[];
+  items?: ReviewSummary[];
   total?: number;
 }
 

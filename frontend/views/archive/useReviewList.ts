@@ -1,6 +1,7 @@
 /** Loads the user's review list on mount (and on demand), for the workbench, the library and the history. */
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { listReviews } from '../../service/client';
+import { toReviewList } from '../../service/decode';
 import { errorText } from '../../service/errors';
 import type { ReviewSummary } from '../../service/types';
 
@@ -35,8 +36,9 @@ export function useReviewList(limit: number, onError?: (message: string) => void
     setLoading(true);
     setError('');
     listReviews(limit).then(
-      (answer) => {
+      (body) => {
         if (!mounted.current) return;
+        const answer = toReviewList(body);
         setItems(answer.items);
         setTotal(answer.total ?? null);
         setLoading(false);
