@@ -7,6 +7,9 @@
 # Start-up: the time from starting a program until the stand-in receives the page's first service
 # request, for the shell, for WebKitGTK's own MiniBrowser and for Chromium in app mode (both
 # opening the same dist/ from a local server), each with a fresh profile, taking the median.
+# For the shell, where the time goes: a trace hook preloaded into it (trace_hook.c, built here)
+# notes when the window is mapped, when the web process is ready (the first load starts) and when
+# the entry page and the index script are served; the medians of each are printed.
 # Size: the stripped executable with its stored files, and without them (their stream bytes
 # subtracted), and the stored bytes against the bytes of dist/.
 set -uo pipefail
@@ -36,6 +39,9 @@ if curl -s -o /dev/null http://127.0.0.1:5184/; then
 fi
 
 work=$(mktemp -d)
+trace_hook=$work/trace_hook.so
+# shellcheck disable=SC2046
+cc -shared -fPIC -O2 -o "$trace_hook" bench/shell/trace_hook.c $(pkg-config --cflags --libs webkit2gtk-4.1) -ldl
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null; done
@@ -84,10 +90,18 @@ first_request_ms() {
   done
   kill -- -"$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  if [ -f "$profile/trace" ] && [ -n "$at" ]; then  # the shell's breakdown, ms after the start
+    awk -v s="$started" -v first="$at" '
+      $1 == "window-mapped" && !m { m = $2 - s }
+      $1 == "web-process-ready" && !w { w = $2 - s }
+      $1 == "served" && $3 ~ /index\.html$/ && !e { e = $2 - s }
+      $1 == "served" && $3 ~ /\/assets\/index-[^\/]*\.js$/ && !j { j = $2 - s }
+      END { print m, w, e, j, first - s }' "$profile/trace" >> "$work/breakdown"
+  fi
   if [ -z "$at" ]; then echo "nan"; else echo $((at - started)); fi
 }
 
-run_shell() { "$shell"; }
+run_shell() { LD_PRELOAD=$trace_hook INKWHIRL_BENCH_TRACE=$1/trace "$shell"; }
 run_minibrowser() { "$minibrowser" http://127.0.0.1:5186/index.html; }
 run_chromium() {
   chromium --app=http://127.0.0.1:5186/index.html --user-data-dir="$1/chromium" --no-first-run \
@@ -95,12 +109,13 @@ run_chromium() {
     --disable-sync --no-default-browser-check --password-store=basic
 }
 export -f run_shell run_minibrowser run_chromium
-export shell minibrowser
+export shell minibrowser trace_hook
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A times
 first_request_ms bash -c 'run_shell "$0"' > /dev/null  # warms the disk cache and the session bus
+rm -f "$work/breakdown"
 for i in $(seq "$runs"); do  # interleaved, so that load on the machine falls on all three alike
   for program in shell minibrowser chromium; do
     t=$(first_request_ms bash -c "run_$program \"\$0\"")
@@ -115,7 +130,14 @@ for program in shell minibrowser chromium; do
   printf '  %-12s %8s   (runs: %s)\n' "$program" "${med[$program]}" "${times[$program]% }"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "  shell / MiniBrowser      $(ratio "${med[shell]}" "${med[minibrowser]}")   (goal <= 1.0)"
+echo "the shell's start-up, ms after the process starts (median of $runs):"
+column_median() { awk -v c="$1" '{ print $c }' "$work/breakdown" | median; }
+stages=("window mapped" "web process ready" "entry page served" "index script served"
+  "first service request")
+for i in 1 2 3 4 5; do
+  printf '  %-24s %6s\n' "${stages[i - 1]}" "$(column_median "$i")"
+done
+echo "  shell / MiniBrowser      $(ratio "${med[shell]}" "${med[minibrowser]}")   (goal <= 0.7)"
 echo "  shell / chromium --app   $(ratio "${med[shell]}" "${med[chromium]}")   (goal <= 0.5)"
 
 strip -o "$work/inkwhirl" "$shell"
