@@ -234,7 +234,7 @@ describe('workbench', () => {
     await open();
     await page.getByText('来源：各学科 CONCERN_MATRIX.md 语料统计 · ').waitFor();
     const bars = page.locator('[data-row="coverage"] i');
-    const shown = await bars.evaluateAll((els) => els.map((e) => (e as HTMLElement).style.width));
+    const shown = await bars.evaluateAll((els) => els.map((e) => (e as HTMLElement).style.getPropertyValue('--pct')));
     expect(shown).toEqual(widths);
     const body = await text('.page');
     if (rest) expect(body).toContain(rest);
@@ -258,7 +258,7 @@ describe('workbench', () => {
     await card.locator('.badge.run', { hasText: /^[1-9]\d?%$/ }).waitFor();
     const { badge, bar } = await card.evaluate((el) => ({
       badge: el.querySelector('.badge')!.textContent,
-      bar: (el.querySelector('.task-bar i') as HTMLElement).style.width,
+      bar: (el.querySelector('.task-bar i') as HTMLElement).style.getPropertyValue('--pct'),
     }));
     expect(bar).toBe(badge);
     await shot(page, 'workbench-task');

@@ -60,12 +60,12 @@ export function HistoryPage({ onToast, onOpen }: HistoryPageProps) {
                         <b title={item.title ? String(item.title) : UNTITLED}>
                           {item.title ? String(item.title) : UNTITLED}
                         </b>
-                        {detail !== '' && <div className="cell-sub">{detail}</div>}
+                        {detail !== '' && <div className="sub">{detail}</div>}
                       </td>
                       <td>{historySkill(item)}</td>
                       <td>
                         <b className="num-b">{orDash(item.score)}</b>
-                        {band !== '' && <div className="cell-sub">{band}</div>}
+                        {band !== '' && <div className="sub">{band}</div>}
                       </td>
                       <td>
                         {orDash(item.issueCount)} 条{p0 !== 0 && <span className="p0"> · P0 {p0}</span>}

@@ -86,12 +86,12 @@ export function LibraryPage({ onOpenArchive, onNew, onToast }: LibraryPageProps)
               <tr key={g.title} className="row-link" onClick={() => onOpenArchive(g.last.id)}>
                 <td>
                   <b title={g.title}>{g.title}</b>
-                  <div className="cell-sub">{groupDetail(g)}</div>
+                  <div className="sub">{groupDetail(g)}</div>
                 </td>
                 <td>{g.count} 次</td>
                 <td>
                   <b className="num-b">{orDash(g.last.score)}</b>
-                  <div className="cell-sub">最高 {g.best === 0 ? '—' : g.best}</div>
+                  <div className="sub">最高 {g.best === 0 ? '—' : g.best}</div>
                 </td>
                 <td>{formatDate(g.last.createdAt)}</td>
                 <td>查看</td>
