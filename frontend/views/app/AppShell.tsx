@@ -218,11 +218,7 @@ export function AppShell() {
     >
       <span className="nav-ico">{item.ico}</span>
       {item.label}
-      {item.id === 'assets' && pending > 0 && (
-        <span className="nav-num" style={{ background: 'var(--brand-s2)', color: 'var(--brand-d)' }}>
-          {pending}
-        </span>
-      )}
+      {item.id === 'assets' && pending > 0 && <span className="nav-num pending">{pending}</span>}
     </button>
   );
 
@@ -241,13 +237,11 @@ export function AppShell() {
         <nav className="nav">
           <div className="nav-label">工作区</div>
           {navItems.slice(0, FIRST_GROUP_SIZE).map(navButton)}
-          <div className="nav-label" style={{ marginTop: 8 }}>
-            资源与设置
-          </div>
+          <div className="nav-label">资源与设置</div>
           {navItems.slice(FIRST_GROUP_SIZE).map(navButton)}
         </nav>
         <div className="user">
-          <button className="iconbtn" title="设置" style={{ marginLeft: 'auto' }} onClick={() => navigate('settings')}>
+          <button className="iconbtn" title="设置" onClick={() => navigate('settings')}>
             设置
           </button>
         </div>
@@ -295,9 +289,7 @@ export function AppShell() {
             />
           </div>
           {commands.length === 0 ? (
-            <div className="cmdk-item" style={{ color: 'var(--ink3)' }}>
-              没有匹配项
-            </div>
+            <div className="cmdk-item cmdk-none">没有匹配项</div>
           ) : (
             commands.map((c) => (
               <div

@@ -1,4 +1,4 @@
-import { useState, type CSSProperties } from 'react';
+import { useState } from 'react';
 import { needsAttention, recordedVersion } from '../../service/assetStore';
 import type { AssetItem } from '../../service/types';
 import type { AssetServiceState } from './useAssetService';
@@ -40,20 +40,10 @@ export function AssetsPage({ assets, onToast }: AssetsPageProps) {
       {panelOpen && <SettingsPanel assets={assets} />}
 
       {isNewerRelease(client) && (
-        <div
-          className="card card-pad"
-          style={{
-            background: 'var(--brand-s)',
-            borderColor: 'var(--brand-s2)',
-            marginBottom: 16,
-            display: 'flex',
-            alignItems: 'center',
-            gap: 12,
-          }}
-        >
-          <div style={{ flex: 1, minWidth: 0 }}>
+        <div className="card card-pad asset-rel">
+          <div>
             <b>客户端有新版 v{client.latest}</b>
-            {client.notes && <div style={{ fontSize: 12.5, color: 'var(--ink2)', marginTop: 4 }}>{client.notes}</div>}
+            {client.notes && <div className="asset-rel-notes">{client.notes}</div>}
           </div>
           <button
             className="btn btn-sm"
@@ -82,9 +72,9 @@ export function AssetsPage({ assets, onToast }: AssetsPageProps) {
       )}
 
       {groups.map(({ kind, items }) => (
-        <section key={kind} style={{ marginBottom: 18 }}>
+        <section key={kind} className="asset-sec">
           <div className="asset-sec-h">
-            <span className="dot" style={{ background: assetKinds[kind].color }} />
+            <span className="dot" />
             <b>{assetKinds[kind].label}</b>
             <span>{assetKinds[kind].desc}</span>
             <em>{items.length} 项</em>
@@ -131,7 +121,7 @@ function Figures({ assets, kindCount }: { assets: AssetServiceState; kindCount: 
       </div>
       <div className="ak">
         <div className="l">更新</div>
-        <div className="v" style={{ color: updates > 0 ? 'var(--brand)' : 'var(--up)' }}>
+        <div className={`v ${updates > 0 ? 'due' : 'clear'}`}>
           {updates}
           <small> 项</small>
         </div>
@@ -151,8 +141,8 @@ function Figures({ assets, kindCount }: { assets: AssetServiceState; kindCount: 
 function SettingsPanel({ assets }: { assets: AssetServiceState }) {
   const { cfg, setCfg, conn } = assets;
   return (
-    <div className="card card-pad" style={{ marginBottom: 16 }}>
-      <div style={{ display: 'grid', gridTemplateColumns: 'minmax(0, 1fr) 130px 130px', gap: 12 }}>
+    <div className="card card-pad asset-cfg">
+      <div className="asset-cfg-grid">
         <label>
           <div className="cfg-lb">资产服务地址</div>
           <input
@@ -181,18 +171,16 @@ function SettingsPanel({ assets }: { assets: AssetServiceState }) {
           />
         </label>
       </div>
-      <div style={{ display: 'flex', alignItems: 'center', gap: 8, marginTop: 12 }}>
+      <div className="asset-cfg-actions">
         <button className="btn btn-sm" onClick={() => void assets.test()}>
           测试连接
         </button>
         <button className="btn btn-primary btn-sm" onClick={() => void assets.save()}>
           保存并同步
         </button>
-        {conn && <span style={{ fontSize: 12, color: conn.ok ? 'var(--up)' : 'var(--down)' }}>{conn.msg}</span>}
+        {conn && <span className={`asset-conn${conn.ok ? ' ok' : ''}`}>{conn.msg}</span>}
       </div>
-      {assets.tokenNote !== '' && (
-        <div style={{ fontSize: 12, color: 'var(--ink3)', marginTop: 8 }}>{assets.tokenNote}</div>
-      )}
+      {assets.tokenNote !== '' && <div className="hint asset-token">{assets.tokenNote}</div>}
     </div>
   );
 }
@@ -208,14 +196,13 @@ function AssetCard({ item, index, assets, onToast }: AssetCardProps) {
   const recorded = recordedVersion(assets.installed, item.id);
   const attention = needsAttention(item, assets.installed);
   return (
-    <div className="acard stagger" style={{ '--i': index } as CSSProperties}>
+    <div className="acard stagger" style={{ '--i': index }}>
       <div className="acard-h">
-        <div style={{ flex: 1, minWidth: 0 }}>
+        <div>
           <div className="an">{item.name}</div>
           <div className="am">
             服务端 v{item.version}
-            {recorded !== '' &&
-              (attention ? <span style={{ color: 'var(--brand)' }}> · 本机记录 v{recorded}</span> : ' · 已记录')}
+            {recorded !== '' && (attention ? <span className="newer"> · 本机记录 v{recorded}</span> : ' · 已记录')}
           </div>
         </div>
         {attention ? (
@@ -227,7 +214,7 @@ function AssetCard({ item, index, assets, onToast }: AssetCardProps) {
       <div className="acard-note">{item.notes}</div>
       <div className="acard-foot">
         <span>当前评审使用 v{item.version}</span>
-        <span style={{ marginLeft: 'auto' }}>
+        <span>
           {attention ? (
             <button className="btn btn-primary btn-sm" onClick={() => assets.markSynced(item)}>
               {recorded !== '' ? '同步' : '知道了'}

@@ -11,26 +11,13 @@ export interface UpdateBannerProps {
 export function UpdateBanner({ client, onLater }: UpdateBannerProps) {
   const url = downloadUrl(client);
   return (
-    <div
-      style={{
-        display: 'flex',
-        flexWrap: 'wrap',
-        alignItems: 'center',
-        gap: 10,
-        marginBottom: 12,
-        padding: '9px 14px',
-        borderRadius: 10,
-        background: 'var(--brand-s)',
-        border: '1px solid var(--brand-s2)',
-        fontSize: 12.5,
-      }}
-    >
+    <div className="upd-banner">
       <b>新版本 v{client.latest} 可用</b>
-      <span style={{ color: 'var(--ink2)' }}>
+      <span className="upd-now">
         当前 v{clientVersion}
         {client.notes ? ` · ${client.notes}` : ''}
       </span>
-      <span style={{ marginLeft: 'auto', display: 'flex', gap: 6 }}>
+      <span className="upd-actions">
         <button
           className="btn btn-sm"
           disabled={!url}

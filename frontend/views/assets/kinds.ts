@@ -13,12 +13,12 @@ export const assetKindLabels: Readonly<Record<AssetKind, string>> = {
   kb: '学科知识库',
 };
 
-/** Labels, descriptions and dot colours on the assets view. */
-export const assetKinds: Readonly<Record<AssetKind, { label: string; desc: string; color: string }>> = {
-  skill: { label: '评审 Skill', desc: '按学科与目标层级装配的判定规则，决定「怎么判」', color: 'var(--brand)' },
-  baseline: { label: '目标基准', desc: '分数线、维度权重与硬门槛，决定「多少分算达标」', color: '#0F766E' },
-  norm: { label: '规范 Skill', desc: '著录、体例、图表公式的合规校验', color: '#7C3AED' },
-  kb: { label: '学科知识库', desc: '专家判准 + 术语 + 退稿原因，决定「什么是好」', color: '#B45309' },
+/** Labels and descriptions on the assets view. */
+export const assetKinds: Readonly<Record<AssetKind, { label: string; desc: string }>> = {
+  skill: { label: '评审 Skill', desc: '按学科与目标层级装配的判定规则，决定「怎么判」' },
+  baseline: { label: '目标基准', desc: '分数线、维度权重与硬门槛，决定「多少分算达标」' },
+  norm: { label: '规范 Skill', desc: '著录、体例、图表公式的合规校验' },
+  kb: { label: '学科知识库', desc: '专家判准 + 术语 + 退稿原因，决定「什么是好」' },
 };
 
 /** The kinds that have items, in `assetKindOrder`, each with its items in manifest order. Other kinds are left out. */

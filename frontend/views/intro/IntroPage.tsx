@@ -6,7 +6,7 @@ export function IntroPage({ onBack, assets }: IntroPageProps) {
   const groups = groupByKind(assets.manifest);
   return (
     <div className="page">
-      <button onClick={onBack} style={{ color: 'var(--brand)', fontSize: 12.5, padding: 0, marginBottom: 8 }}>
+      <button className="intro-back" onClick={onBack}>
         ← 返回设置
       </button>
 
@@ -22,7 +22,7 @@ export function IntroPage({ onBack, assets }: IntroPageProps) {
             学科知识库定「什么是好」，评审 Skill 定「哪里不好」，规范资产定「合不合规」，目标基准定「够不够格」。
             这四类资产由服务端统一装配，客户端只负责提交稿件与呈现结果。
           </p>
-          <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+          <div className="intro-actions">
             <button className="btn btn-primary" onClick={onBack}>
               返回
             </button>
@@ -36,30 +36,23 @@ export function IntroPage({ onBack, assets }: IntroPageProps) {
           <div className="asm-head">
             服务端当前装配 · 共 {assets.manifest.length} 项
             {assets.manifestDigest !== '' && (
-              <span style={{ opacity: 0.6, marginLeft: 8 }}>清单 {assets.manifestDigest.slice(0, 8)}</span>
+              <span className="asm-digest">清单 {assets.manifestDigest.slice(0, 8)}</span>
             )}
           </div>
           {assets.manifest.length === 0 && (
-            <div style={{ fontSize: 12.5, color: 'var(--ink3)' }}>
+            <div className="asm-none">
               {assets.loading ? '正在读取资产清单…' : '还没读到资产清单。检查「评审资产」页的连接配置后重试。'}
             </div>
           )}
           {groups.map(({ kind, items }) => (
-            <div key={kind} style={{ marginBottom: 10 }}>
-              <div style={{ fontSize: 12, fontWeight: 600, color: 'var(--ink2)', margin: '6px 0 4px' }}>
+            <div key={kind} className="asm-group">
+              <div className="asm-kind">
                 {assetKindLabels[kind]} · {items.length} 项
               </div>
               {items.map((item, index) => (
-                <div
-                  key={`${item.id}-${index}`}
-                  style={{ display: 'flex', alignItems: 'center', gap: 10, fontSize: 12.5, padding: '3px 0' }}
-                >
-                  <span
-                    style={{ flex: 1, minWidth: 0, overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}
-                  >
-                    {item.name || item.id}
-                  </span>
-                  <span style={{ fontFamily: 'var(--font-mono)', color: 'var(--ink3)' }}>v{item.version}</span>
+                <div key={`${item.id}-${index}`} className="asm-item">
+                  <span className="ellipsis">{item.name || item.id}</span>
+                  <span>v{item.version}</span>
                 </div>
               ))}
             </div>
@@ -68,14 +61,14 @@ export function IntroPage({ onBack, assets }: IntroPageProps) {
       </section>
 
       <div className="card card-pad">
-        <h3 style={{ margin: '0 0 8px', fontSize: 14, fontWeight: 600 }}>判准怎么用</h3>
-        <p style={{ margin: 0, fontSize: 13, lineHeight: 1.8, color: 'var(--ink2)' }}>
+        <h3 className="intro-h">判准怎么用</h3>
+        <p className="intro-text">
           提交时按「学科 × 目标层级」匹配一套 Skill 与基准，服务端把它拼成提示词，模型只负责按这套判准挑问题；
           总分、档位、权重折算与证据回查全部在服务端完成，模型给的分数不当真。
           <br />
           所以同一篇稿子在判准不变时分数可比；判准换了（比如目标从 CSSCI 改成硕士论文），分数不可直接比较。
         </p>
-        <p style={{ margin: '10px 0 0', fontSize: 12, color: 'var(--ink3)' }}>
+        <p className="intro-policy">
           清单策略：{assets.policy || 'server-authoritative'} · 上次同步：{assets.syncAt || '—'}
         </p>
       </div>

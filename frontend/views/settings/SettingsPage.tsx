@@ -28,7 +28,6 @@ export function SettingsPage(props: SettingsPageProps) {
         role="switch"
         aria-checked={switches[name]}
         aria-label={label}
-        style={{ marginLeft: 'auto' }}
         onClick={() => setSwitches((current) => ({ ...current, [name]: !current[name] }))}
       />
     </div>
@@ -117,11 +116,7 @@ function ButtonRow({
   return (
     <div className="set-row">
       <span className="sl">{label}</span>
-      <button
-        className="btn btn-sm"
-        style={{ marginLeft: 'auto', ...(danger ? { color: 'var(--down, #B42318)' } : {}) }}
-        onClick={onClick}
-      >
+      <button className={`btn btn-sm${danger ? ' danger' : ''}`} onClick={onClick}>
         {text}
       </button>
     </div>
@@ -132,9 +127,7 @@ function Appearance({ theme, onTheme, density, onDensity }: SettingsPageProps) {
   return (
     <>
       <Block title="浅色主题">
-        <div style={{ fontSize: 12, color: 'var(--ink3)', marginBottom: 12 }}>
-          只换色板，不改布局；切换立即生效，下次打开保持。
-        </div>
+        <div className="hint set-note">只换色板，不改布局；切换立即生效，下次打开保持。</div>
         <div className="theme-grid">
           {themePresets.map((row) => (
             <button
@@ -142,10 +135,10 @@ function Appearance({ theme, onTheme, density, onDensity }: SettingsPageProps) {
               className={`theme-card${row.id === theme ? ' on' : ''}`}
               onClick={() => onTheme(row.id)}
             >
-              <div className="theme-preview">
-                <i style={{ background: row.swatch[0] }} />
-                <i style={{ background: '#fff' }} />
-                <i style={{ background: row.swatch[1] }} />
+              <div className="theme-preview" style={{ '--swatch-bg': row.swatch[0], '--swatch-brand': row.swatch[1] }}>
+                <i />
+                <i />
+                <i />
               </div>
               <b>
                 {row.name}
@@ -157,13 +150,13 @@ function Appearance({ theme, onTheme, density, onDensity }: SettingsPageProps) {
         </div>
       </Block>
       <Block title="界面密度">
-        <div style={{ fontSize: 12, color: 'var(--ink3)', marginBottom: 10 }}>影响行高与内边距，不改变字号层级。</div>
+        <div className="hint set-note-d">影响行高与内边距，不改变字号层级。</div>
         <div className="opt-list">
           {densityPresets.map((row) => (
             <button key={row.id} className={`opt${row.id === density ? ' on' : ''}`} onClick={() => onDensity(row.id)}>
               <span className="box">✓</span>
               {row.name}
-              <span style={{ fontSize: 11, color: 'var(--ink3)', marginLeft: 4 }}>{row.desc}</span>
+              <span className="opt-desc">{row.desc}</span>
             </button>
           ))}
         </div>
@@ -186,7 +179,7 @@ function Privacy({ onToast }: { onToast: (text: string) => void }) {
       <TextRow label="论文与报告保留" value="永久保留，直到你主动删除" />
       <TextRow label="用于模型训练" value="从不" />
       <ButtonRow label="删除我的全部数据" text="删除" danger onClick={() => void deleteAll()} />
-      <div style={{ fontSize: 11.5, color: 'var(--ink3)', lineHeight: 1.7, marginTop: 6 }}>
+      <div className="set-foot">
         只删除本设备的评审记录，其他设备上的记录不受影响；删除后「评审记录」和报告页将为空。
       </div>
     </Block>
