@@ -1,5 +1,5 @@
 import type { NormsCatalog, NormsCheckResult, NormsOption } from '../../service/types';
-import { findingLocationText, severityColor } from './options';
+import { findingLocationText } from './options';
 
 export interface NormsPanelProps {
   catalog: NormsCatalog | null;
@@ -13,8 +13,6 @@ export interface NormsPanelProps {
   open: boolean;
   onToggle: () => void;
 }
-
-const small = { width: 'auto', padding: '4px 8px', fontSize: 12 } as const;
 
 function descOf(options: NormsOption[], id: string): string {
   return options.find((o) => o.id === id)?.desc ?? '';
@@ -52,14 +50,13 @@ export function NormsPanel(props: NormsPanelProps) {
     .filter(({ n }) => n > 0);
 
   return (
-    <div className="card card-pad" style={{ marginBottom: 14 }}>
-      <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: 8, fontSize: 13 }}>
+    <div className="card card-pad norms">
+      <div className="norms-h">
         <b>规范预检</b>
         {catalog && (
           <>
             <select
               className="sel"
-              style={small}
               aria-label="规则包"
               value={props.pack}
               title={descOf(packs, props.pack)}
@@ -69,7 +66,6 @@ export function NormsPanel(props: NormsPanelProps) {
             </select>
             <select
               className="sel"
-              style={small}
               aria-label="文献格式"
               value={shownStyle}
               title={descOf(styles, shownStyle)}
@@ -80,25 +76,25 @@ export function NormsPanel(props: NormsPanelProps) {
           </>
         )}
         {props.running ? (
-          <span style={{ color: 'var(--ink3)' }}>正在检查…</span>
+          <span className="muted">正在检查…</span>
         ) : props.failure ? (
-          <span style={{ color: 'var(--ink3)' }}>{props.failure}</span>
+          <span className="muted">{props.failure}</span>
         ) : (
           result && (
             <>
               <span>{total === 0 ? `${rules} 项规则全部通过` : `${total} 项待处理`}</span>
               {counts.map(({ code, n }) => (
-                <span key={code} style={{ color: severityColor(code), fontWeight: code === 'P0' ? 600 : undefined }}>
+                <span key={code} className="norm-sev" data-sev={code}>
                   {code} {n}
                 </span>
               ))}
-              <span style={{ color: 'var(--ink3)' }}>
+              <span className="muted">
                 · {summary.passed ?? 0} / {rules} 项规则通过
                 {typeof result.elapsedMs === 'number' && ` · ${result.elapsedMs} ms`}
                 {result.ruleSetVersion !== undefined && ` · 规则集 ${result.ruleSetVersion}`}
               </span>
               {total > 0 && (
-                <button type="button" className="btn btn-sm" style={{ marginLeft: 'auto' }} onClick={props.onToggle}>
+                <button type="button" className="btn btn-sm" onClick={props.onToggle}>
                   {props.open ? '收起' : '查看清单'}
                 </button>
               )}
@@ -107,38 +103,26 @@ export function NormsPanel(props: NormsPanelProps) {
         )}
       </div>
       {result && !props.running && !props.failure && total === 0 && (
-        <p style={{ margin: '8px 0 0', fontSize: 12, color: 'var(--ink3)' }}>
+        <p className="norms-note">
           这些是确定性检查（标点、编号、参考文献格式、图表题注等），不调用模型，同一份文档每次结果一致。
         </p>
       )}
       {props.open && result && findings.length > 0 && (
-        <div style={{ marginTop: 10 }}>
+        <div className="norms-list">
           {findings.map((f, k) => (
-            <div key={k} style={{ padding: '10px 0', borderTop: '1px dashed var(--line2)', fontSize: 13 }}>
+            <div key={k} className="norms-item">
               <div>
-                <b style={{ color: severityColor(f.severity), marginRight: 8 }}>{f.severity}</b>
+                <b className="norm-sev" data-sev={f.severity}>
+                  {f.severity}
+                </b>
                 {f.title}
               </div>
-              <div style={{ marginTop: 3, fontSize: 12, color: 'var(--ink3)' }}>{findingLocationText(f)}</div>
-              {f.evidence && (
-                <blockquote
-                  style={{
-                    margin: '6px 0 0 4px',
-                    paddingLeft: 10,
-                    borderLeft: '2px solid var(--line)',
-                    fontSize: 12,
-                    color: 'var(--ink2)',
-                  }}
-                >
-                  {f.evidence}
-                </blockquote>
-              )}
-              <div style={{ marginTop: 5, fontSize: 12.5, color: 'var(--ink2)' }}>改法：{f.advice}</div>
+              <div className="norms-where">{findingLocationText(f)}</div>
+              {f.evidence && <blockquote>{f.evidence}</blockquote>}
+              <div className="norms-fix">改法：{f.advice}</div>
             </div>
           ))}
-          <p style={{ margin: '8px 0 0', fontSize: 12, color: 'var(--ink3)' }}>
-            规范问题不计入评审分数，也不会阻断提交——先把硬伤清掉，再跑判准评审更有意义。
-          </p>
+          <p className="norms-note">规范问题不计入评审分数，也不会阻断提交——先把硬伤清掉，再跑判准评审更有意义。</p>
         </div>
       )}
     </div>

@@ -152,10 +152,6 @@ export function findingLocationText(finding: NormsFinding): string {
   return `${where}${chapter ? ` · ${chapter}` : ''} · 依据：${finding.basis}`;
 }
 
-export function severityColor(severity: string): string {
-  return severity === 'P0' ? 'var(--down)' : severity === 'P1' ? 'var(--warn)' : 'var(--ink3)';
-}
-
 /** Reads one of the page's keys; storage that cannot be read counts as holding nothing. */
 export function readStored(key: string): string | null {
   try {
