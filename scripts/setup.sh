@@ -10,6 +10,9 @@ APT_PACKAGES=(
   libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-x11 jq
   chromium xvfb xauth xdotool imagemagick fonts-noto-cjk
 )
+# The Windows build: mingw-w64 with posix threads, Wine for its tests, GoogleTest's source and
+# what fetching Brotli's source needs. The WebView2 SDK comes through dotnet, which the machine has.
+[ "$(uname -m)" != x86_64 ] || APT_PACKAGES+=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev)
 # Node.js and npm come with the machine; take Debian's only where they are missing.
 command -v node >/dev/null 2>&1 || APT_PACKAGES+=(nodejs)
 command -v npm >/dev/null 2>&1 || APT_PACKAGES+=(npm)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every suite (unit, browser, shell unit and desktop) and ends with one line totalling them all.
+# Runs every suite (unit, browser, shell unit and desktop, on Linux and under Wine) and ends with one line totalling them all.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,18 +30,34 @@ else
   add_counts 0 1 0
 fi
 
-# Shell: GoogleTest unit tests and the desktop tests under Xvfb, all through CTest.
-if [ -d shell/build ]; then
-  ctest --test-dir shell/build --output-on-failure 2>&1 | tee "$out/ctest.log" || status=1
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out/ctest.log" | tail -1)
+# Counts a CTest run from its log.
+add_ctest_counts() {
+  local line total bad skip
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -1)
   if [ -n "$line" ]; then
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
     bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
-    skip=$(grep -c -E '\(Skipped\)$' "$out/ctest.log" || true)
+    skip=$(grep -c -E '\(Skipped\)$' "$1" || true)
     add_counts $((total - bad - skip)) "$bad" "$skip"
   else
     add_counts 0 1 0
   fi
+}
+
+# Shell: GoogleTest unit tests and the desktop tests under Xvfb, all through CTest.
+if [ -d shell/build ]; then
+  ctest --test-dir shell/build --output-on-failure 2>&1 | tee "$out/ctest.log" || status=1
+  add_ctest_counts "$out/ctest.log"
+fi
+
+# Shell for Windows: its unit tests and start-up under Wine and Xvfb.
+if [ "$(uname -m)" != x86_64 ]; then
+  echo "shell for Windows: skipped: Wine runs the cross-built tests on x86-64 machines only"
+  add_counts 0 0 1
+elif [ -d shell/build-windows ]; then
+  xvfb-run -a -s "-screen 0 1600x1000x24" bash shell/cmake/wine-ctest.sh shell/build-windows \
+    -j"$(nproc)" 2>&1 | tee "$out/ctest-windows.log" || status=1
+  add_ctest_counts "$out/ctest-windows.log"
 fi
 
 rm -rf "$out"

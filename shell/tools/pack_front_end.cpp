@@ -156,16 +156,17 @@ std::string windowEntry(const json& window, const json& config) {
   return out.str();
 }
 
-std::string compiledConfigSource(const json& config, const std::string& iconPng) {
-  const Version version = parseVersion(config["version"].get<std::string>());
+std::string compiledConfigSource(const json& config, const std::string& versionText,
+                                 const std::string& iconPng) {
+  const Version version = parseVersion(versionText);
   std::ostringstream out;
-  out << "// Generated from app.json by pack_front_end. Do not edit.\n"
+  out << "// Generated from app.json and the client's version by pack_front_end. Do not edit.\n"
       << "#include \"context.h\"\n\n"
       << "namespace inkwhirl::compiled {\n\n"
       << "AppConfig appConfig() {\n"
       << "  return AppConfig{\n"
       << "      .productName = " << text(config["productName"]) << ",\n"
-      << "      .version = " << text(config["version"]) << ",\n"
+      << "      .version = " << text(json(versionText)) << ",\n"
       << "      .identifier = " << text(config["identifier"]) << ",\n"
       << "      .windows = {\n";
   for (const json& window : config["app"]["windows"]) out << windowEntry(window, config);
@@ -195,7 +196,8 @@ struct PackedFile {
   std::string stream;
 };
 
-int generate(const fs::path& configPath, const fs::path& iconPath, const fs::path& outDir) {
+int generate(const fs::path& configPath, const std::string& version, const fs::path& iconPath,
+             const fs::path& outDir) {
   const json config = json::parse(readFile(configPath));
   const fs::path dist =
       (configPath.parent_path() / config["build"]["frontendDist"].get<std::string>())
@@ -256,7 +258,8 @@ int generate(const fs::path& configPath, const fs::path& iconPath, const fs::pat
                       {"scriptDigests", digests.size()}};
 
   fs::create_directories(outDir);
-  writeIfChanged(outDir / "compiled_config.cpp", compiledConfigSource(config, readFile(iconPath)));
+  writeIfChanged(outDir / "compiled_config.cpp",
+                 compiledConfigSource(config, version, readFile(iconPath)));
   writeIfChanged(outDir / "stored_files.cpp", table.str());
   writeIfChanged(outDir / "stored_files_stats.json", stats.dump(2) + "\n");
   return 0;
@@ -265,12 +268,12 @@ int generate(const fs::path& configPath, const fs::path& iconPath, const fs::pat
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: pack_front_end <app.json> <window-icon.png> <output-folder>\n";
+  if (argc != 5) {
+    std::cerr << "usage: pack_front_end <app.json> <version> <window-icon.png> <output-folder>\n";
     return 2;
   }
   try {
-    return generate(argv[1], argv[2], argv[3]);
+    return generate(argv[1], argv[2], argv[3], argv[4]);
   } catch (const std::exception& error) {
     std::cerr << "pack_front_end: " << error.what() << '\n';
     return 1;

@@ -12,9 +12,11 @@
 
 namespace inkwhirl {
 
-// The origin under which the stored files are served; every page of the front end has it.
+// The origin under which the stored files are served; every page of the front end has it. Its
+// form is the backend's (set in CMake): on Linux the own scheme, registered with WebKit; on
+// Windows the http form of it, a host name reserved for the host's own files in WebView2.
 inline constexpr std::string_view kOwnScheme = "app";
-inline constexpr std::string_view kOwnOrigin = "app://localhost";
+inline constexpr std::string_view kOwnOrigin = INKWHIRL_OWN_ORIGIN;
 
 struct ResolvedFile {
   std::string bytes;

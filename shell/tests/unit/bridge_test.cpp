@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
+#include "serving.h"
 
 namespace inkwhirl {
 namespace {
@@ -8,7 +9,12 @@ namespace {
 using nlohmann::json;
 
 const BridgeKey kKey = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 255};
-constexpr const char* kOwnPage = "app://localhost/index.html";
+// An address under the host's own origin.
+std::string own(const std::string& rest) {
+  return std::string(kOwnOrigin) + rest;
+}
+
+const std::string kOwnPage = own("/index.html");
 constexpr const char* kForeignPage = "http://127.0.0.1:5184/index.html";
 
 // Stands in for handleInvoke: takes machine_id only, recording the arguments it saw.
@@ -30,7 +36,7 @@ std::string message(const std::string& key, const json& command, const json& arg
 
 struct DispatchCase {
   std::string key;
-  const char* page;
+  std::string page;
   json command;
   std::optional<BridgeReply> reply;  // nothing: dropped
   const char* why;
@@ -45,7 +51,7 @@ TEST(DispatchBridgeMessage, KeyOriginAndCommandDecideTheAnswer) {
   };
   const DispatchCase cases[] = {
       {good, kOwnPage, "machine_id", ok("guid-text"), "own page, program command"},
-      {good, "app://localhost/", "machine_id", ok("guid-text"), "own origin root"},
+      {good, own("/"), "machine_id", ok("guid-text"), "own origin root"},
       {good, kOwnPage, "Machine_id", refused("Command Machine_id not found"), "letter case"},
       {good, kOwnPage, "machine_id ", refused("Command machine_id  not found"), "added blank"},
       {good, kOwnPage, "MachineId", refused("Command MachineId not found"), "camel case"},
@@ -56,8 +62,8 @@ TEST(DispatchBridgeMessage, KeyOriginAndCommandDecideTheAnswer) {
        refused("Command plugin:path|resolve_directory not allowed by ACL"), "host service"},
       {good, kForeignPage, "machine_id", refused("Command machine_id not allowed by ACL"),
        "foreign origin"},
-      {good, "app://localhost.evil.example/x", "machine_id",
-       refused("Command machine_id not allowed by ACL"), "look-alike origin"},
+      {good, own(".evil.example/x"), "machine_id", refused("Command machine_id not allowed by ACL"),
+       "look-alike origin"},
       {good, "", "machine_id", refused("Command machine_id not allowed by ACL"), "no address"},
       {good, kForeignPage, "foo", refused("Command foo not allowed by ACL"), "foreign, unknown"},
       {good, kForeignPage, "asset_token_get", refused("Command asset_token_get not allowed by ACL"),
@@ -120,7 +126,7 @@ TEST(HandleInvoke, AssetTokenSetWantsATextToken) {
   for (const json& args : {json::object(), json{{"token", 42}}, json{{"token", nullptr}},
                            json::array({"tk"}), json("tk")}) {
     std::optional<BridgeReply> reply;
-    CommandCall call{"asset_token_set", args, "app://localhost",
+    CommandCall call{"asset_token_set", args, own(""),
                      [&reply](BridgeReply r) { reply = std::move(r); }};
     EXPECT_TRUE(handleInvoke(call));
     ASSERT_TRUE(reply) << args;
@@ -131,7 +137,7 @@ TEST(HandleInvoke, AssetTokenSetWantsATextToken) {
 
 TEST(HandleInvoke, LeavesOtherCommandsToTheHost) {
   for (const char* name : {"foo", "Machine_id", "asset_token", "plugin:window|close"}) {
-    CommandCall call{name, json::object(), "app://localhost", [](BridgeReply) { FAIL(); }};
+    CommandCall call{name, json::object(), own(""), [](BridgeReply) { FAIL(); }};
     EXPECT_FALSE(handleInvoke(call)) << name;
   }
 }

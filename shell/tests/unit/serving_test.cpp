@@ -52,8 +52,13 @@ TEST(StoredFileKey, NormalisesSeparatorsAndDropsEmptyAndDotParts) {
   }
 }
 
+// An address under the host's own origin.
+std::string own(const std::string& rest) {
+  return std::string(kOwnOrigin) + rest;
+}
+
 struct ServeCase {
-  const char* address;
+  std::string address;
   std::string body;
   const char* contentType;
 };
@@ -70,38 +75,37 @@ TEST_P(ServeStoredFile, AnswersWithTheFileOrTheEntryPage) {
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.body, c.body);
   const decltype(answer.headers) expectedHeaders = {
-      {"Access-Control-Allow-Origin", "app://localhost"}, {"Content-Type", c.contentType}};
+      {"Access-Control-Allow-Origin", std::string(kOwnOrigin)}, {"Content-Type", c.contentType}};
   EXPECT_EQ(answer.headers, expectedHeaders);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ServeStoredFile,
     ::testing::Values(
-        ServeCase{"app://localhost", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/index.html?x=1#top", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/#/report?id=3", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/assets/index-BcTe-K3S.js", kIndexScript, "text/javascript"},
-        ServeCase{"app://localhost/assets//index-BcTe-K3S.js", kIndexScript, "text/javascript"},
-        ServeCase{"app://localhost/assets/./index-BcTe-K3S.js", kIndexScript, "text/javascript"},
-        ServeCase{"app://localhost/assets\\index-BcTe-K3S.js", kIndexScript, "text/javascript"},
-        ServeCase{"app://localhost/assets%2Findex-BcTe-K3S.js", kIndexScript, "text/javascript"},
-        ServeCase{"app://localhost/assets%2findex-BcTe-K3S.js", kIndexScript, "text/javascript"},
-        ServeCase{"app://localhost/assets/index-BcTe-K3S.js/", kIndexScript, "text/javascript"},
+        ServeCase{own(""), kEntryPage, "text/html"}, ServeCase{own("/"), kEntryPage, "text/html"},
+        ServeCase{own("/index.html?x=1#top"), kEntryPage, "text/html"},
+        ServeCase{own("/#/report?id=3"), kEntryPage, "text/html"},
+        ServeCase{own("/assets/index-BcTe-K3S.js"), kIndexScript, "text/javascript"},
+        ServeCase{own("/assets//index-BcTe-K3S.js"), kIndexScript, "text/javascript"},
+        ServeCase{own("/assets/./index-BcTe-K3S.js"), kIndexScript, "text/javascript"},
+        ServeCase{own("/assets\\index-BcTe-K3S.js"), kIndexScript, "text/javascript"},
+        ServeCase{own("/assets%2Findex-BcTe-K3S.js"), kIndexScript, "text/javascript"},
+        ServeCase{own("/assets%2findex-BcTe-K3S.js"), kIndexScript, "text/javascript"},
+        ServeCase{own("/assets/index-BcTe-K3S.js/"), kIndexScript, "text/javascript"},
         // No key of their own: the last fallback answers with the entry page, typed by its bytes.
-        ServeCase{"app://localhost/INDEX.HTML", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/assets/missing-0000.js", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/pdfjs/cmaps/", kEntryPage, "text/html"},
-        ServeCase{"app://localhost/assets/../index.html", kEntryPage, "text/html"},
+        ServeCase{own("/INDEX.HTML"), kEntryPage, "text/html"},
+        ServeCase{own("/assets/missing-0000.js"), kEntryPage, "text/html"},
+        ServeCase{own("/pdfjs/cmaps/"), kEntryPage, "text/html"},
+        ServeCase{own("/assets/../index.html"), kEntryPage, "text/html"},
         ServeCase{"http://127.0.0.1:5184/index.html", kEntryPage, "text/html"},
         // P + ".html" and P + "/index.html".
-        ServeCase{"app://localhost/guide", "<p>guide</p>", "text/html"},
-        ServeCase{"app://localhost/docs", "<p>docs</p>", "text/html"},
-        ServeCase{"app://localhost/docs/", "<p>docs</p>", "text/html"},
+        ServeCase{own("/guide"), "<p>guide</p>", "text/html"},
+        ServeCase{own("/docs"), "<p>docs</p>", "text/html"},
+        ServeCase{own("/docs/"), "<p>docs</p>", "text/html"},
         // HTML is read as UTF-8; every invalid sequence becomes U+FFFD.
-        ServeCase{"app://localhost/bad-utf8.html", "<p>\xEF\xBF\xBD(\xEF\xBF\xBD</p>", "text/html"},
-        ServeCase{"app://localhost/assets/logo.svg",
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>", "image/svg+xml"}));
+        ServeCase{own("/bad-utf8.html"), "<p>\xEF\xBF\xBD(\xEF\xBF\xBD</p>", "text/html"},
+        ServeCase{own("/assets/logo.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>",
+                  "image/svg+xml"}));
 
 TEST(ResolveStoredFile, FailsWithThePathWhenNothingAnswers) {
   const testing::FixtureTable withoutEntry({{"/assets/a.js", "1"}}, {"/index.html"});
@@ -109,11 +113,11 @@ TEST(ResolveStoredFile, FailsWithThePathWhenNothingAnswers) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "asset not found: nothing/here");
 
-  const SchemeAnswer answer = serveStoredFile(withoutEntry.table(), "app://localhost/x%20y");
+  const SchemeAnswer answer = serveStoredFile(withoutEntry.table(), own("/x%20y"));
   EXPECT_EQ(answer.status, 500);
   EXPECT_EQ(answer.body, "asset not found: x y");
   const decltype(answer.headers) expectedHeaders = {
-      {"Access-Control-Allow-Origin", "app://localhost"}, {"Content-Type", "text/plain"}};
+      {"Access-Control-Allow-Origin", std::string(kOwnOrigin)}, {"Content-Type", "text/plain"}};
   EXPECT_EQ(answer.headers, expectedHeaders);
 }
 

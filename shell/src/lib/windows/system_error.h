@@ -1,0 +1,14 @@
+// A Windows error code with the system's text for it.
+#pragma once
+
+#include <windows.h>
+
+#include "../platform.h"
+
+namespace inkwhirl::windows {
+
+// The message from the system message table in the user's default language, trailing white
+// space and line breaks removed.
+platform::SystemError systemError(DWORD code);
+
+}  // namespace inkwhirl::windows

@@ -1,0 +1,248 @@
+// The web-view application host on Windows: the single-threaded COM apartment, the main window's
+// class and message loop, display scaling, and the WebView2 runtime check before any window.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
+
+#include <charconv>
+
+#include "../host.h"
+#include "../serving.h"
+#include "data_folder.h"
+#include "system_error.h"
+#include "web_view.h"
+#include "webview2_runtime.h"
+#include "wide_text.h"
+
+namespace inkwhirl {
+namespace {
+
+using windows::narrow;
+using windows::widen;
+
+constexpr const wchar_t* kWindowClass = L"inkwhirl.main";
+constexpr UINT kLoopReady = WM_APP + 1;
+constexpr int kApplicationIcon = 1;  // the icon group in the resources
+constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+
+std::string runtimeError(DWORD code) {
+  return "runtime error: " + platform::describe(windows::systemError(code));
+}
+
+// "#rrggbb" as a colour; nothing when it is not one.
+std::optional<COLORREF> parseColor(std::string_view text) {
+  unsigned value = 0;
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return RGB(value >> 16, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+// The outer size of a window whose client area is `width` × `height` logical pixels.
+SIZE outerSize(int width, int height, UINT dpi) {
+  RECT rect{0, 0, MulDiv(width, static_cast<int>(dpi), kDefaultDpi),
+            MulDiv(height, static_cast<int>(dpi), kDefaultDpi)};
+  AdjustWindowRectExForDpi(&rect, kWindowStyle, FALSE, 0, dpi);
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+class Win32Host;
+
+struct MainWindow {
+  Win32Host* host;
+  WindowEntry entry;
+  HWND handle = nullptr;
+  std::unique_ptr<windows::WebView> view;
+};
+
+class Win32Host final : public HostApplication {
+ public:
+  Win32Host(HostBuilder builder, ApplicationContext context, windows::WebView2Loader loader,
+            bool runtimeAvailable)
+      : context_(std::move(context)),
+        bridge_{builder.bridgeKey, std::move(builder.handler), &context_.permissions},
+        loader_(std::move(loader)),
+        runtimeAvailable_(runtimeAvailable),
+        mainThread_(GetCurrentThreadId()) {}
+
+  const ApplicationContext& context() const override { return context_; }
+
+  Result<Done> createWindow(const WindowEntry& entry) override {
+    if (!runtimeAvailable_) {
+      windows::showMissingRuntimeDialog();
+      return fail(std::string(windows::kMissingRuntimeError));
+    }
+    std::optional<std::string> dataFolder = webViewDataFolder(context_.config.identifier);
+    if (dataFolder) {
+      const int made = SHCreateDirectoryExW(nullptr, widen(*dataFolder).c_str(), nullptr);
+      if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS) {
+        return fail("cannot create the web view's data folder " + *dataFolder + ": " +
+                    platform::describe(windows::systemError(static_cast<DWORD>(made))));
+      }
+    }
+    if (Result<Done> registered = registerWindowClass(entry); !registered) return registered;
+
+    auto& window = *windows_.emplace_back(std::make_unique<MainWindow>(this, entry));
+    window.handle = CreateWindowExW(0, kWindowClass, widen(entry.title).c_str(), kWindowStyle,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    nullptr, nullptr, GetModuleHandleW(nullptr), &window);
+    if (!window.handle) return fail(runtimeError(GetLastError()));
+    ++openWindows_;
+    placeWindow(window);
+
+    Result<std::unique_ptr<windows::WebView>> view = windows::createWebView(
+        loader_, {
+                     .window = window.handle,
+                     .dataFolder = std::move(dataFolder),
+                     .bridge = &bridge_,
+                     .storedFiles = &context_.storedFiles,
+                     .startAddress = std::string(kOwnOrigin) + "/" + std::string(entry.url),
+                     .zoom = false,
+                     .onFailure = [this](std::string error) { endLoopWith(std::move(error)); },
+                 });
+    if (!view) return fail(view.error());
+    window.view = std::move(view.value());
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    window.view->fitTo(client);
+
+    if (entry.visible) {
+      ShowWindow(window.handle, entry.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+      UpdateWindow(window.handle);
+    }
+    if (entry.focus) SetForegroundWindow(window.handle);
+    return Done{};
+  }
+
+  Result<int> runLoop(std::function<Result<Done>(HostApplication&)> onReady) override {
+    PostThreadMessageW(mainThread_, kLoopReady, 0, 0);
+    MSG message{};
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+      if (got == -1) return fail(runtimeError(GetLastError()));
+      if (!message.hwnd && message.message == kLoopReady) {
+        if (Result<Done> ready = onReady(*this); !ready) return fail(ready.error());
+        continue;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (loopFailure_) return fail(*loopFailure_);
+    return static_cast<int>(message.wParam);
+  }
+
+ private:
+  void endLoopWith(std::string error) {
+    if (!loopFailure_) loopFailure_ = std::move(error);
+    PostQuitMessage(0);
+  }
+
+  Result<Done> registerWindowClass(const WindowEntry& entry) {
+    if (classRegistered_) return Done{};
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto icon = [instance](int size) {
+      return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kApplicationIcon), IMAGE_ICON,
+                                           size, size, LR_DEFAULTCOLOR));
+    };
+    const int large = GetSystemMetrics(SM_CXICON);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon(large > 0 ? large : 32);
+    windowClass.hIconSm = icon(GetSystemMetrics(SM_CXSMICON));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The page's background until its first frame.
+    const std::optional<COLORREF> background = parseColor(entry.backgroundColor);
+    windowClass.hbrBackground =
+        background ? CreateSolidBrush(*background) : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kWindowClass;
+    if (!RegisterClassExW(&windowClass)) return fail(runtimeError(GetLastError()));
+    classRegistered_ = true;
+    return Done{};
+  }
+
+  // The entry's inner size at the window's display scale, centred on its monitor's work area.
+  static void placeWindow(const MainWindow& window) {
+    const UINT dpi = GetDpiForWindow(window.handle);
+    const SIZE size = outerSize(window.entry.width, window.entry.height, dpi);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    int x = work.left + (work.right - work.left - size.cx) / 2;
+    int y = work.top + (work.bottom - work.top - size.cy) / 2;
+    if (!window.entry.center) x = y = CW_USEDEFAULT;
+    SetWindowPos(window.handle, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  static LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+      auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+      SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    if (!window) return DefWindowProcW(handle, message, w, l);
+
+    switch (message) {
+      case WM_GETMINMAXINFO: {
+        const SIZE least =
+            outerSize(window->entry.minWidth, window->entry.minHeight, GetDpiForWindow(handle));
+        auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+        limits->ptMinTrackSize = {least.cx, least.cy};
+        return 0;
+      }
+      case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(l);
+        SetWindowPos(handle, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_SIZE:
+        if (window->view) {
+          RECT client{};
+          GetClientRect(handle, &client);
+          window->view->fitTo(client);
+        }
+        return 0;
+      case WM_SETFOCUS:
+        if (window->view) window->view->focus();
+        return 0;
+      case WM_DESTROY:
+        window->view.reset();
+        if (--window->host->openWindows_ == 0) PostQuitMessage(0);
+        return 0;
+      default:
+        return DefWindowProcW(handle, message, w, l);
+    }
+  }
+
+  ApplicationContext context_;
+  BridgeHost bridge_;
+  windows::WebView2Loader loader_;
+  bool runtimeAvailable_;
+  DWORD mainThread_;
+  bool classRegistered_ = false;
+  int openWindows_ = 0;
+  std::vector<std::unique_ptr<MainWindow>> windows_;
+  std::optional<std::string> loopFailure_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<HostApplication>> buildHostApplication(HostBuilder builder,
+                                                              ApplicationContext context) {
+  // WebView2 needs a single-threaded apartment on the thread that owns its windows.
+  if (const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(joined)) {
+    return fail(runtimeError(static_cast<DWORD>(joined)));
+  }
+  windows::WebView2Loader loader = windows::WebView2Loader::load();
+  const bool runtimeAvailable = loader.installedRuntimeVersion().has_value();
+  return std::unique_ptr<HostApplication>(
+      new Win32Host(std::move(builder), std::move(context), std::move(loader), runtimeAvailable));
+}
+
+}  // namespace inkwhirl

@@ -1,0 +1,112 @@
+// The Windows platform functions against the real system, under Wine in the test run.
+#include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data_folder.h"
+#include "machine_guid.h"
+#include "platform.h"
+#include "system_error.h"
+#include "wide_text.h"
+
+namespace inkwhirl {
+namespace {
+
+std::string registryMachineGuid() {
+  wchar_t value[128] = L"";
+  DWORD size = sizeof value;
+  const LSTATUS status =
+      RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
+                   RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, value, &size);
+  return status == ERROR_SUCCESS ? windows::narrow(value) : "";
+}
+
+TEST(ReadMachineGuid, AnswersTheRegistryValueThroughTheRealRegTool) {
+  const std::string expected = registryMachineGuid();
+  ASSERT_EQ(expected.size(), 36u) << "the registry holds no MachineGuid";
+  const Result<std::string> guid = readMachineGuid();
+  ASSERT_TRUE(guid) << guid.error();
+  EXPECT_EQ(guid.value(), expected);
+}
+
+TEST(RunAndCaptureOutput, PassesEachArgumentUnchangedWithNullInputAndIgnoresTheRest) {
+  const std::vector<std::string> arguments = {
+      "query",      "HKLM\\SOFTWARE\\Microsoft\\Cryptography",
+      "/v",         "two words",
+      "",           "say \"hi\"",
+      "trailing\\", "back\\\\\"slash",
+      "中文 参数"};
+  const Result<std::string, platform::SystemError> output =
+      platform::runAndCaptureOutput(ECHO_ARGS, arguments);
+  ASSERT_TRUE(output) << platform::describe(output.error());
+  std::string expected;
+  for (const std::string& argument : arguments) expected += "[" + argument + "]\r\n";
+  expected += "input=0\r\n";
+  EXPECT_EQ(output.value(), expected);
+}
+
+TEST(RunAndCaptureOutput, AToolThatCannotStartGivesTheSystemMessageAndCode) {
+  const Result<std::string, platform::SystemError> output =
+      platform::runAndCaptureOutput("inkwhirl-no-such-tool", {"query"});
+  ASSERT_FALSE(output);
+  EXPECT_EQ(output.error().code, ERROR_FILE_NOT_FOUND);
+  const std::string message = windows::systemError(ERROR_FILE_NOT_FOUND).message;
+  ASSERT_FALSE(message.empty());
+  EXPECT_NE(message.back(), '\n');
+  EXPECT_EQ(platform::describe(output.error()), message + " (os error 2)");
+}
+
+TEST(RunOnThreadWithStack, RunsTheBodyOnAThreadWithTheWholeStack) {
+  ULONG_PTR low = 0, high = 0;
+  DWORD threadId = 0;
+  const Result<Done, platform::SystemError> ran = platform::runOnThreadWithStack(8 << 20, [&] {
+    GetCurrentThreadStackLimits(&low, &high);
+    threadId = GetCurrentThreadId();
+  });
+  ASSERT_TRUE(ran);
+  EXPECT_NE(threadId, GetCurrentThreadId());
+  EXPECT_GE(high - low, 8u << 20);
+}
+
+TEST(RunOnThreadWithStack, AnImpossibleStackFailsWithTheSystemReason) {
+  bool ran = false;
+  const Result<Done, platform::SystemError> thread =
+      platform::runOnThreadWithStack(std::size_t{1} << 62, [&] { ran = true; });
+  ASSERT_FALSE(thread);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(thread.error().message, windows::systemError(thread.error().code).message);
+  EXPECT_FALSE(thread.error().message.empty());
+}
+
+TEST(RandomBytes16, DiffersFromCallToCall) {
+  std::set<std::array<unsigned char, 16>> seen;
+  for (int i = 0; i < 8; ++i) seen.insert(platform::randomBytes16());
+  EXPECT_EQ(seen.size(), 8u);
+}
+
+TEST(WebViewDataFolder, IsTheIdentifierInTheLocalApplicationDataFolder) {
+  wchar_t* folder = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder)));
+  const std::string expected = windows::narrow(folder) + "\\cn.tarnwick.inkwhirl";
+  CoTaskMemFree(folder);
+  EXPECT_EQ(webViewDataFolder("cn.tarnwick.inkwhirl"), expected);
+}
+
+TEST(AssetToken, IsStoredLookedUpAndClearedInTheCredentialManager) {
+  ASSERT_TRUE(platform::clearAssetToken());
+  EXPECT_EQ(platform::lookUpAssetToken().value(), "");
+  ASSERT_TRUE(platform::storeAssetToken("first-token"));
+  ASSERT_TRUE(platform::storeAssetToken("令牌-second"));  // replaces the first
+  EXPECT_EQ(platform::lookUpAssetToken().value(), "令牌-second");
+  ASSERT_TRUE(platform::clearAssetToken());
+  EXPECT_EQ(platform::lookUpAssetToken().value(), "");
+  EXPECT_TRUE(platform::clearAssetToken()) << "clearing nothing is no failure";
+}
+
+}  // namespace
+}  // namespace inkwhirl

@@ -1,0 +1,307 @@
+// The built executable started as a user starts it, under Wine and Xvfb: the missing-runtime
+// road, and the main window with a stand-in loader that reports a runtime.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "wide_text.h"
+
+namespace inkwhirl {
+namespace {
+
+namespace fs = std::filesystem;
+using windows::narrow;
+using windows::widen;
+
+constexpr int kStartupFailure = 101;
+constexpr DWORD kPatience = 60000;  // a bound against hanging, not a measured time
+
+// Polls `ready` until it holds or the bound has passed.
+template <typename Predicate>
+bool eventually(Predicate ready) {
+  for (DWORD waited = 0; waited < kPatience; waited += 50) {
+    if (ready()) return true;
+    Sleep(50);
+  }
+  return ready();
+}
+
+struct ChildControl {
+  std::string className;
+  std::string text;
+  HWND handle;
+};
+
+std::string windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return narrow(text);
+}
+
+std::vector<ChildControl> childControls(HWND window) {
+  std::vector<ChildControl> controls;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM list) -> BOOL {
+        wchar_t name[64] = L"";
+        GetClassNameW(child, name, 64);
+        reinterpret_cast<std::vector<ChildControl>*>(list)->push_back(
+            {narrow(name), windowText(child), child});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  return controls;
+}
+
+std::vector<HWND> visibleWindowsOf(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->processId && IsWindowVisible(window)) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// One run of a program with standard error in a file of its own.
+class ProgramRun {
+ public:
+  ProgramRun(const std::string& program, const std::string& arguments) {
+    errorFile_ =
+        fs::temp_directory_path() / ("inkwhirl-startup-" + std::to_string(GetCurrentProcessId()) +
+                                     "-" + std::to_string(++runs_) + ".txt");
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE errors = CreateFileW(errorFile_.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                &inheritable, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = errors;
+    std::wstring line = L"\"" + widen(program) + L"\" " + widen(arguments);
+    PROCESS_INFORMATION info{};
+    started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &startup, &info);
+    CloseHandle(errors);
+    if (started_) {
+      CloseHandle(info.hThread);
+      process_ = info.hProcess;
+      id_ = info.dwProcessId;
+    }
+  }
+  ~ProgramRun() {
+    if (process_) {
+      if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 1);
+      CloseHandle(process_);
+    }
+    std::error_code ignored;
+    fs::remove(errorFile_, ignored);
+  }
+
+  bool started() const { return started_; }
+  DWORD id() const { return id_; }
+
+  // The exit code, or -1 when the process has not ended within the bound.
+  int exitCode() const {
+    if (WaitForSingleObject(process_, kPatience) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return static_cast<int>(code);
+  }
+
+  std::string standardError() const {
+    std::ostringstream text;
+    text << std::ifstream(errorFile_, std::ios::binary).rdbuf();
+    return text.str();
+  }
+
+ private:
+  static inline int runs_ = 0;
+  fs::path errorFile_;
+  bool started_ = false;
+  HANDLE process_ = nullptr;
+  DWORD id_ = 0;
+};
+
+void pressReturn() {
+  INPUT keys[2]{};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+void clickAt(HWND control) {
+  RECT box{};
+  GetWindowRect(control, &box);
+  SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  INPUT clicks[2]{};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
+enum class Dismissal { Return, Click };
+
+class MissingRuntime : public ::testing::TestWithParam<Dismissal> {};
+
+TEST_P(MissingRuntime, ShowsTheErrorDialogBeforeAnyWindowThenEndsWith101) {
+  // Arguments are not read: the program starts as without them.
+  ProgramRun run(INKWHIRL_EXE, "--some-flag value");
+  ASSERT_TRUE(run.started());
+
+  HWND dialog = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    const std::vector<HWND> shown = visibleWindowsOf(run.id());
+    dialog = shown.empty() ? nullptr : shown.front();
+    return dialog != nullptr;
+  })) << "no window appeared";
+  // The dialog is the only window, and it has no owner.
+  EXPECT_EQ(visibleWindowsOf(run.id()).size(), 1u);
+  EXPECT_EQ(windowText(dialog), "Error");
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
+
+  std::string texts;
+  HWND okButton = nullptr;
+  for (const ChildControl& control : childControls(dialog)) {
+    texts += control.className + ": " + control.text + "\n";
+    if (control.text == "OK") okButton = control.handle;
+  }
+  const std::string page = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+  EXPECT_NE(texts.find("Could not find the WebView2 Runtime.\n\nMake sure it is installed or "
+                       "download it from <a href=\"" +
+                       page + "\">" + page +
+                       "</a>\n\nYou may have it installed on another user account, but it is "
+                       "not available for this one."),
+            std::string::npos)
+      << texts;
+  ASSERT_TRUE(okButton) << texts;
+
+  // Input can reach the dialog before it takes any (it is still being activated), so the key or
+  // click is given again until the dialog is gone.
+  EXPECT_TRUE(eventually([&] {
+    if (!IsWindow(dialog)) return true;
+    SetForegroundWindow(dialog);
+    if (GetParam() == Dismissal::Return) {
+      pressReturn();
+    } else {
+      clickAt(okButton);
+    }
+    Sleep(500);
+    return !IsWindow(dialog);
+  })) << "the dialog stayed open";
+  EXPECT_EQ(run.exitCode(), kStartupFailure);
+  EXPECT_EQ(run.standardError(),
+            "Failed to setup app: runtime error: Could not find the webview runtime, make sure it "
+            "is installed\r\n");  // standard error is in text mode
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedBy, MissingRuntime,
+                         ::testing::Values(Dismissal::Return, Dismissal::Click),
+                         [](const auto& info) {
+                           return info.param == Dismissal::Return ? "Return" : "Click";
+                         });
+
+// The real executable beside a stand-in loader that reports a runtime: the window is made as the
+// entry says and the environment is asked for with the host's options.
+class WithRuntime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        fs::temp_directory_path() / ("inkwhirl-runtime-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(folder_);
+    fs::copy_file(INKWHIRL_EXE, folder_ / "inkwhirl.exe", fs::copy_options::overwrite_existing);
+    fs::copy_file(FAKE_LOADER, folder_ / "WebView2Loader.dll",
+                  fs::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::string report() const {
+    std::ostringstream text;
+    text << std::ifstream(folder_ / "loader-report.txt", std::ios::binary).rdbuf();
+    return text.str();
+  }
+  fs::path folder_;
+};
+
+SIZE clientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right - client.left, client.bottom - client.top};
+}
+
+TEST_F(WithRuntime, OpensTheCentredMainWindowAndEndsWithZeroWhenItIsClosed) {
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  ASSERT_TRUE(run.started());
+  HWND window = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    const std::vector<HWND> shown = visibleWindowsOf(run.id());
+    window = shown.empty() ? nullptr : shown.front();
+    return window != nullptr;
+  })) << "no window appeared";
+  ASSERT_EQ(visibleWindowsOf(run.id()).size(), 1u);
+  EXPECT_EQ(windowText(window), "LexiWarden 论文评审专家");
+
+  // 1280 × 800 logical pixels inside, at the display's scale, centred on the work area.
+  const UINT dpi = GetDpiForWindow(window);
+  const SIZE inner = clientSize(window);
+  EXPECT_EQ(inner.cx, MulDiv(1280, dpi, 96));
+  EXPECT_EQ(inner.cy, MulDiv(800, dpi, 96));
+  RECT outer{}, work{};
+  GetWindowRect(window, &outer);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_LE(std::abs((outer.left + outer.right) - (work.left + work.right)), 1);
+  EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
+
+  // No smaller than 960 × 600 inside.
+  SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  const SIZE least = clientSize(window);
+  EXPECT_EQ(least.cx, MulDiv(960, dpi, 96));
+  EXPECT_EQ(least.cy, MulDiv(600, dpi, 96));
+
+  // The environment: the data folder under the local application data, the user's language
+  // and the browser arguments.
+  ASSERT_TRUE(eventually([&] { return !report().empty(); }));
+  wchar_t local[MAX_PATH] = L"";
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local)));
+  const std::string dataFolder = narrow(local) + "\\cn.tarnwick.inkwhirl";
+  EXPECT_TRUE(fs::is_directory(fs::path(widen(dataFolder))));
+  wchar_t language[LOCALE_NAME_MAX_LENGTH] = L"";
+  LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), language,
+                   LOCALE_NAME_MAX_LENGTH, 0);
+  EXPECT_EQ(report(),
+            "browser folder: (none)\n"
+            "data folder: " +
+                dataFolder +
+                "\n"
+                "arguments: --disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+                "--autoplay-policy=no-user-gesture-required\n"
+                "language: " +
+                narrow(language) + "\n");
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.standardError(), "");
+}
+
+}  // namespace
+}  // namespace inkwhirl
