@@ -31,8 +31,11 @@ fi
 
 if [ ! -f "$prefix/lib/libbrotlidec-static.a" ]; then
   echo "cross-deps: fetching and building Brotli's Debian source for Windows"
-  # A private deb-src list made from the system's own lists, so the system's stay as they are.
-  apt_dir="$dir/work/apt"
+  # A private deb-src list made from the system's own lists, so the system's stay as they are. Its
+  # state lives outside the build folder (apt makes a folder there that only its own user reads)
+  # and goes when the source is fetched.
+  apt_dir=$(mktemp -d)
+  trap 'rm -rf "$apt_dir"' EXIT
   mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial"
   for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     if [ -f "$list" ]; then sed -n 's/^deb \(.*\)/deb-src \1/p' "$list"; fi
