@@ -1,0 +1,80 @@
+import js from '@eslint/js';
+import { createNodeResolver, importX } from 'eslint-plugin-import-x';
+import reactHooks from 'eslint-plugin-react-hooks';
+import globals from 'globals';
+import tseslint from 'typescript-eslint';
+
+// The front end's layers: views may use report, intake and service; below them each layer sees only what it needs.
+const views = './frontend/views';
+const report = './frontend/report';
+const intake = './frontend/intake';
+const service = './frontend/service';
+
+/** Lets `files` import only types from the folders that `pattern` names; a test may build its records with anything. */
+function typesOnlyFrom(files, regex, message) {
+  return {
+    files,
+    ignores: ['**/*.test.{ts,tsx}'],
+    rules: {
+      '@typescript-eslint/no-restricted-imports': ['error', { patterns: [{ regex, allowTypeImports: true, message }] }],
+    },
+  };
+}
+
+export default tseslint.config(
+  { ignores: ['dist/', 'e2e/.client-dist/', 'e2e/screens/', 'shell/', '.corpus/', 'node_modules/'] },
+  js.configs.recommended,
+  tseslint.configs.recommended,
+  {
+    files: ['**/*.{ts,tsx}'],
+    plugins: { 'import-x': importX },
+    languageOptions: { globals: { ...globals.browser, ...globals.node } },
+    settings: {
+      'import-x/extensions': ['.ts', '.tsx', '.js', '.mjs'],
+      'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
+      'import-x/resolver-next': [createNodeResolver({ extensions: ['.ts', '.tsx', '.js', '.mjs', '.json'] })],
+    },
+    rules: {
+      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
+      'import-x/no-cycle': ['error', { includeTypes: true, ignoreExternal: true }],
+      'import-x/no-restricted-paths': [
+        'error',
+        {
+          zones: [
+            {
+              target: [report, intake, service],
+              from: views,
+              message: 'Views sit on top: report, intake and service never import them.',
+            },
+            {
+              target: intake,
+              from: [report, service],
+              message: 'The readers stand alone: intake imports neither report nor service.',
+            },
+            { target: service, from: report, message: 'The service layer never imports the report.' },
+            { target: report, from: intake, message: 'The report works on review records, not on manuscripts.' },
+          ],
+        },
+      ],
+    },
+  },
+  typesOnlyFrom(
+    ['frontend/report/**'],
+    '(^|/)service/',
+    'The report reads the wire types of the service layer and never calls it.',
+  ),
+  typesOnlyFrom(
+    ['frontend/service/**'],
+    '(^|/)intake/',
+    'The service layer sends what the readers produce; it reads their types only.',
+  ),
+  {
+    files: ['frontend/**/*.{ts,tsx}'],
+    ...reactHooks.configs.flat.recommended,
+    rules: {
+      ...reactHooks.configs.flat.recommended.rules,
+      // Tells which components the React Compiler would skip; this build does not run the compiler.
+      'react-hooks/incompatible-library': 'off',
+    },
+  },
+);
