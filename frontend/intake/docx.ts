@@ -43,7 +43,7 @@ const STYLE_HEADING = /(?:heading|标题)\s*([1-9])/i;
 const STYLE_DIGIT = /^[1-9]$/;
 const CHAPTER_SHAPE = /^(?:第[一二三四五六七八九十百]+[章篇]|chapter\s+(?:\d+|[IVXLC]+)\b)/i;
 const SECTION_NUMERAL = /^[一二三四五六七八九十]+、/;
-const SECTION_NUMBER = /^\d+(\.\d+)*[\s、\.]+\s*\S/;
+const SECTION_NUMBER = /^\d+(\.\d+)*[\s、.]+\s*\S/;
 const TWO_HANZI = /[一-龥]{2,}/;
 /** Front and back matter: level-1 headings that name a chapter but do not count as one. */
 const MATTER = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords|appendix|annex)/i;
@@ -123,7 +123,7 @@ async function readParts(file: File): Promise<Parts> {
     if (!entry) throw new Error('找不到 word/document.xml，可能不是有效的 docx');
     document = await inflateBounded(entry as unknown as StreamableEntry, MAX_DOCUMENT_XML_BYTES);
   } catch (error) {
-    throw new Error('文件无法解包：' + (error instanceof Error ? error.message : String(error)));
+    throw new Error('文件无法解包：' + (error instanceof Error ? error.message : String(error)), { cause: error });
   }
   if (document === undefined) throw new Error(DOCUMENT_XML_TOO_LARGE);
   const optional = async (name: string) => {

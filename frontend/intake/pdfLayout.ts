@@ -30,7 +30,7 @@ interface PlacedPiece {
   s: string;
 }
 
-const LEVEL_1_SHAPE = /^(第[一二三四五六七八九十百]+[章篇]|[一二三四五六七八九十]+、|\d{1,2}[\.、]\s*\S)/;
+const LEVEL_1_SHAPE = /^(第[一二三四五六七八九十百]+[章篇]|[一二三四五六七八九十]+、|\d{1,2}[.、]\s*\S)/;
 const LEVEL_2_SHAPE = /^\d{1,2}\.\d{1,2}[\s、.]/;
 const MATTER_HEADING = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)\s*[:：]?$/i;
 const SENTENCE_END = /[。！？；：.!?;:]$/;

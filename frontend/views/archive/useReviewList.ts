@@ -1,5 +1,5 @@
 /** Loads the user's review list on mount (and on demand), for the workbench, the library and the history. */
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { listReviews } from '../../service/client';
 import { toReviewList } from '../../service/decode';
 import { errorText } from '../../service/errors';
@@ -30,11 +30,11 @@ export function useReviewList(limit: number, onError?: (message: string) => void
   const [error, setError] = useState('');
   const mounted = useRef(false);
   const reportError = useRef(onError);
-  reportError.current = onError;
+  useLayoutEffect(() => {
+    reportError.current = onError;
+  });
 
-  const reload = useCallback(() => {
-    setLoading(true);
-    setError('');
+  const load = useCallback(() => {
     listReviews(limit).then(
       (body) => {
         if (!mounted.current) return;
@@ -53,13 +53,20 @@ export function useReviewList(limit: number, onError?: (message: string) => void
     );
   }, [limit]);
 
+  const reload = useCallback(() => {
+    setLoading(true);
+    setError('');
+    load();
+  }, [load]);
+
+  // The first load starts in the loading state, so it needs no reset.
   useEffect(() => {
     mounted.current = true;
-    reload();
+    load();
     return () => {
       mounted.current = false;
     };
-  }, [reload]);
+  }, [load]);
 
   return { items, total, loading, error, reload };
 }

@@ -2,7 +2,7 @@
  * The new-review page: persona, template, the manuscript read on this machine, the norms pre-check,
  * the required fields and the advanced options, and the start that hands everything to the root.
  */
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { parseManuscript, type ParsedManuscript } from '../../intake/manuscript';
 import { baselineForLevel, checkNorms, getNormsCatalog } from '../../service/client';
 import type { NormsCatalog, NormsCheckResult, Persona } from '../../service/types';
@@ -85,7 +85,9 @@ export function NewReviewPage({ preset, onStart, onToast }: NewReviewPageProps) 
   const startedDoc = useRef<ParsedManuscript | null>(null);
   // The pre-check that follows a parse uses the settings of the moment the parse ends.
   const latest = useRef({ pack, style, target });
-  latest.current = { pack, style, target };
+  useLayoutEffect(() => {
+    latest.current = { pack, style, target };
+  });
 
   useEffect(() => {
     if (!catalogAsked.current) {

@@ -166,26 +166,23 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
 }
 
 export function ReportPage({ archiveId, onBack, onAgain, onToast }: ReportPageProps) {
-  const [record, setRecord] = useState<ReviewRecord | null>(null);
-  const [error, setError] = useState('');
-  const [loading, setLoading] = useState(true);
+  // The answer names the id it belongs to: until the one for `archiveId` arrives, the page is loading.
+  const [answer, setAnswer] = useState<{ id: string; record: ReviewRecord | null; error: string } | null>(null);
   const [downloading, setDownloading] = useState(false);
+  const loading = answer?.id !== archiveId;
+  const record = loading ? null : answer.record;
+  const error = loading ? '' : answer.error;
 
   useEffect(() => {
     // An answer for a page that was left, or for an earlier id, is dropped.
     let current = true;
-    setLoading(true);
-    setError('');
     getReview(archiveId).then(
       (rec) => {
-        if (!current) return;
-        setRecord(rec);
-        setLoading(false);
+        if (current) setAnswer({ id: archiveId, record: rec, error: '' });
       },
       (failure: unknown) => {
-        if (!current) return;
-        setError(failure instanceof Error ? failure.message : '读取失败');
-        setLoading(false);
+        if (current)
+          setAnswer({ id: archiveId, record: null, error: failure instanceof Error ? failure.message : '读取失败' });
       },
     );
     return () => {
