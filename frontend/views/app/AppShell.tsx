@@ -1,12 +1,8 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useRef, useState, type ComponentType } from 'react';
 import { reviewServiceOrigin } from '../../service/client';
 import type { ReviewPreset } from '../../service/types';
 import { useAssetService } from '../assets/useAssetService';
 import { isNewerRelease } from '../assets/release';
-import { AssetsPage } from '../assets/AssetsPage';
-import { HistoryPage } from '../history/HistoryPage';
-import { IntroPage } from '../intro/IntroPage';
-import { LibraryPage } from '../library/LibraryPage';
 import {
   FIRST_GROUP_SIZE,
   crumbTitle,
@@ -16,15 +12,25 @@ import {
   type NavItem,
   type ViewId,
 } from './navigation';
-import { NewReviewPage } from '../newReview/NewReviewPage';
 import { notify } from './notify';
 import { applyDensity, applyTheme, densityToast, loadDensity, loadTheme, themeToast } from './presets';
 import { useReviewRun } from './useReviewRun';
-import { ReportPage } from '../report/ReportPage';
-import { SettingsPage } from '../settings/SettingsPage';
-import { TheoryMapPage } from '../theory/TheoryMapPage';
 import { UpdateBanner } from '../assets/UpdateBanner';
 import { WorkbenchPage } from '../workbench/WorkbenchPage';
+
+/** A page fetched on its first visit, so that the index script holds only the first view. */
+function lazyPage<Name extends string, Props>(load: () => Promise<Record<Name, ComponentType<Props>>>, name: Name) {
+  return lazy(() => load().then((module) => ({ default: module[name] })));
+}
+
+const AssetsPage = lazyPage(() => import('../assets/AssetsPage'), 'AssetsPage');
+const HistoryPage = lazyPage(() => import('../history/HistoryPage'), 'HistoryPage');
+const IntroPage = lazyPage(() => import('../intro/IntroPage'), 'IntroPage');
+const LibraryPage = lazyPage(() => import('../library/LibraryPage'), 'LibraryPage');
+const NewReviewPage = lazyPage(() => import('../newReview/NewReviewPage'), 'NewReviewPage');
+const ReportPage = lazyPage(() => import('../report/ReportPage'), 'ReportPage');
+const SettingsPage = lazyPage(() => import('../settings/SettingsPage'), 'SettingsPage');
+const TheoryMapPage = lazyPage(() => import('../theory/TheoryMapPage'), 'TheoryMapPage');
 
 const TOAST_MS = 2600;
 
@@ -274,7 +280,7 @@ export function AppShell() {
             <UpdateBanner client={assets.client} onLater={() => setBannerDismissed(true)} />
           )}
           <div className="page-anim" key={view === 'report' ? `${view}-${archiveId}` : view}>
-            {renderView()}
+            <Suspense fallback={null}>{renderView()}</Suspense>
           </div>
         </main>
       </div>
