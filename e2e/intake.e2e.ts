@@ -153,9 +153,19 @@ describe('the PDF reader from the built PDF module', () => {
     const before = workerRequests();
     const outcome = await parseWithProductModule(
       'chinese.pdf',
-      buildPdf([{ texts: lines(['第一章绪论', ...Array.from({ length: 20 }, (_, i) => `本研究第${i + 1}行正文`)]) }], {
-        predefinedCMap: true,
-      }),
+      // The heading is set larger than the body, as headings are.
+      buildPdf(
+        [
+          {
+            texts: lines(['第一章绪论', ...Array.from({ length: 20 }, (_, i) => `本研究第${i + 1}行正文`)]).map(
+              (t, i) => (i ? t : { ...t, size: 14 }),
+            ),
+          },
+        ],
+        {
+          predefinedCMap: true,
+        },
+      ),
     );
     expect(outcome.ok && outcome.value.paragraphs).toEqual([
       { i: 0, chapter: '第一章绪论', text: '第一章绪论' },

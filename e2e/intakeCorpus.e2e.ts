@@ -100,41 +100,97 @@ const CORPUS: [string, Expected][] = [
   // The strict namespace.
   ['docx/mammoth-strict-format.docx', { title: 'mammoth-strict-format', texts: ['Test'] }],
 
-  // Title: its blank is lost where the line joins the Latin and the Chinese piece. References: the
-  // table-of-contents line 参考文献 comes first, so every later citation counts.
-  ['pdf/ctex-manual-zh.pdf', { words: 63_200 }],
-  ['pdf/lshort-zh-cn.pdf', { words: 58_100 }],
-  ['pdf/tex-impatient-zh.pdf', { words: 144_000, refs: 0 }],
-  // The cover sets the title on two lines far apart; the contents line 参考文献 comes first.
-  ['pdf/thuthesis-example-zh.pdf', { title: '清华大学学位论文', words: 6_400 }],
-  // Title: the cover's first line is 本科毕业论文. Chapters are shaped "1 绪论", without a full stop.
-  ['pdf/bjfu-bachelor-thesis-zh.pdf', { inOrder: ['基于知识图谱的电影推荐系统', '参考文献'], words: 21_100, refs: 32 }],
+  // PDF: titles by type size, chapters and sections from the outline or by heading shape, the
+  // reference list under its last heading.
+  ['pdf/ctex-manual-zh.pdf', { title: 'CTeX 宏集手册', chapterCount: 14, words: 63_200, poor: false }],
+  [
+    'pdf/lshort-zh-cn.pdf',
+    { title: '一份（不太）简短的 LaTeX 2ε 介绍', chapterCount: 8, sections: 49, words: 58_100, poor: false },
+  ],
+  ['pdf/tex-impatient-zh.pdf', { title: 'TeX 急就帖', chapterCount: 13, words: 144_000, refs: 0, poor: false }],
+  [
+    'pdf/thuthesis-example-zh.pdf',
+    {
+      title: '清华大学学位论文 LaTeX 模板使用示例文档 v7.3.1',
+      chapterCount: 4,
+      sections: 16,
+      words: 6_400,
+      poor: false,
+    },
+  ],
+  [
+    'pdf/bjfu-bachelor-thesis-zh.pdf',
+    {
+      title: '基于知识图谱的电影推荐系统',
+      chapters: [
+        '1 绪论',
+        '2 相关理论和技术',
+        '3 基于涟漪网络知识图谱的推荐算法',
+        '4 基于知识图谱的电影推荐系统',
+        '5 研究结论和展望',
+        '参考文献',
+        '致谢',
+      ],
+      chapterCount: 5,
+      sections: 18,
+      words: 21_100,
+      refs: 32,
+      poor: false,
+    },
+  ],
   [
     'pdf/acmart-sigconf-sample.pdf',
-    { title: 'The Name of the Title Is Hope', inOrder: ['ABSTRACT', 'KEYWORDS', 'REFERENCES'], words: 4_200, refs: 38 },
+    {
+      title: 'The Name of the Title Is Hope',
+      chapterCount: 17,
+      inOrder: ['ABSTRACT', '1 INTRODUCTION', '2 TEMPLATE OVERVIEW', 'REFERENCES'],
+      words: 4_200,
+      refs: 38,
+      poor: false,
+    },
   ],
   // The reference list has no heading.
-  ['pdf/revtex-aps-sample.pdf', { words: 4_300 }],
+  [
+    'pdf/revtex-aps-sample.pdf',
+    { title: 'Manuscript Title: with Forced Linebreak', chapterCount: 4, words: 4_300, poor: false },
+  ],
   // Read by columns, the appendix ends the left column and the references follow in the right one.
   [
     'pdf/elsarticle-5p-sample.pdf',
     {
-      title: 'This is a specimen',
-      inOrder: ['1. Introduction', '3. Results and discussion', '4. Appendix', 'References'],
+      title: 'This is a specimen ab title',
+      chapterCount: 3,
+      sections: 0,
+      inOrder: ['1. Introduction', '3. Results and discussion', 'References'],
       words: 2_900,
       refs: 17,
+      poor: false,
     },
   ],
-  // Title: the running head comes first. References: unnumbered APA entries.
+  // References: unnumbered APA entries.
   [
     'pdf/apa7-long-sample.pdf',
-    { inOrder: ['Sample APA-Style Document Using the apa7 Package', 'References'], words: 2_400 },
+    {
+      title: 'Sample APA-Style Document Using the apa7 Package',
+      chapters: ['Method', 'Results', 'Discussion'],
+      chapterCount: 3,
+      sections: 4,
+      words: 2_400,
+      poor: false,
+    },
   ],
-  ['pdf/aastex631-sample.pdf', { inOrder: ['Template AASTEXArticle with Examples: v6.31'], words: 7_200, refs: 0 }],
-  // The bibliography heading reads "Bibliography".
+  // Line numbers stand in the margin of every line.
+  [
+    'pdf/aastex631-sample.pdf',
+    { title: 'Template AASTEXArticle with Examples: v6.31', sections: 5, words: 7_200, refs: 0, poor: false },
+  ],
+  // The bibliography has alphabetic keys.
   ['pdf/cleanthesis-sample-en.pdf', { title: 'The Clean Thesis Style', words: 14_000, poor: false }],
-  // Chapters are printed "Chapter 1" over their title.
-  ['pdf/alice-in-wonderland.pdf', { title: 'Alice in Wonderland', words: 26_800, refs: 0, poor: false }],
+  // Chapters are printed "Chapter 1" over their title; running heads repeat them.
+  [
+    'pdf/alice-in-wonderland.pdf',
+    { title: 'Alice in Wonderland', chapterCount: 12, sections: 0, words: 26_800, refs: 0, poor: false },
+  ],
   [
     'pdf/shattered-image-only.pdf',
     { refused: '这份 PDF 没有可用文字层（共 1 页，仅 0 个文字片段），多为扫描件。请上传 Word 版或做过 OCR 的 PDF。' },

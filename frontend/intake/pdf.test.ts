@@ -1,18 +1,29 @@
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import './fixtures/pdfWorkerInProcess';
 import { fileOf } from './fixtures/nodeFiles';
-import { buildPdf, pdfOfSize, type PdfPage, type PdfText } from './fixtures/pdfWriter';
+import { buildPdf, pdfOfSize, type PdfOptions, type PdfPage, type PdfText } from './fixtures/pdfWriter';
 import { parsePdf } from './pdf';
 
 const STYLE_WARNING = 'PDF 无样式信息，章节按标题形态识别，可能需要人工确认';
 const NO_REFERENCES = '未找到「参考文献」段落，文献核验将跳过';
 
-/** One piece per line, top down from y 800, 14 units apart; blank lines leave a paragraph gap. */
-function column(lines: string[], x = 50, top = 800): PdfText[] {
-  return lines.flatMap((text, i) => (text ? [{ x, y: top - i * 14, text }] : []));
-}
+type Line = string | { text: string; size?: number; bold?: boolean; x?: number };
 
-const read = (pages: PdfPage[], name = 'paper.pdf') => parsePdf(fileOf(name, buildPdf(pages)));
+/**
+ * One piece per line, top down from y 800, 14 units apart; blank lines leave a paragraph gap.
+ * A line given as a record can be set larger, bold or indented.
+ */
+function column(lines: Line[], x = 50, top = 800): PdfText[] {
+  return lines.flatMap((line, i) => {
+    const l = typeof line === 'string' ? { text: line } : line;
+    return l.text ? [{ x: l.x ?? x, y: top - i * 14, text: l.text, size: l.size, bold: l.bold }] : [];
+  });
+}
+/** A heading line, set at 14 units. */
+const h = (text: string) => ({ text, size: 14 });
+
+const read = (pages: PdfPage[], name = 'paper.pdf', options: PdfOptions = {}) =>
+  parsePdf(fileOf(name, buildPdf(pages, options)));
 const texts = (result: { paragraphs: { text: string }[] }) => result.paragraphs.map((p) => p.text);
 const failure = (promise: Promise<unknown>) =>
   promise.then(
@@ -21,7 +32,7 @@ const failure = (promise: Promise<unknown>) =>
   );
 
 /** Twenty lines of body text, enough for the text-layer check. */
-const filler = Array.from({ length: 20 }, (_, i) => `正文第 ${i + 1} 行，论述研究的背景与问题`);
+const filler = Array.from({ length: 20 }, (_, i) => `正文第 ${i + 1} 行，论述研究的背景与问题以及本文采用的方法`);
 
 beforeAll(() => {
   // The PDF library reports fonts it cannot load through the console; the fixtures embed none.
@@ -33,18 +44,18 @@ describe('parsePdf reads the structure of a text layer', () => {
     const result = await read([
       {
         texts: column([
-          '基于知识图谱的电影推荐系统',
+          { text: '基于知识图谱的电影推荐系统', size: 18 },
           '',
           '摘要',
           '本文研究推荐。',
           '',
-          '第一章 绪论',
+          h('第一章 绪论'),
           ...filler.slice(0, 10),
-          '1.1 研究背景',
+          { text: '1.1 研究背景', bold: true },
           '背景段落。',
-          '第二章 方法',
-          '2.1 数据',
-          '参考文献',
+          h('第二章 方法'),
+          { text: '2.1 数据', bold: true },
+          h('参考文献'),
           '[1] 张三. 推荐系统研究[J]. 2020.',
           '',
           '[2] 李四. 知识图谱[M]. 2019.',
@@ -65,13 +76,32 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect(result.warnings).toEqual([STYLE_WARNING, '检测到 2 张图片，图片内容未参与评审']);
   });
 
-  it('reads the left column before the right one', async () => {
-    const left = Array.from({ length: 22 }, (_, i) => `左栏第${i + 1}行`);
-    const right = Array.from({ length: 22 }, (_, i) => `右栏第${i + 1}行`);
+  it('reads a title block across the page, then the left column before the right one', async () => {
+    const left = Array.from({ length: 22 }, (_, i) => `左栏第${String(i + 1).padStart(2, '0')}行${'文'.repeat(30)}`);
+    const right = Array.from({ length: 22 }, (_, i) => `右栏第${String(i + 1).padStart(2, '0')}行${'字'.repeat(30)}`);
     const result = await read([
-      { texts: [...column(['1. Introduction', ...left]), ...column(['2. Method', ...right], 320)] },
+      {
+        texts: [
+          { x: 150, y: 820, text: 'A Title Set Across Both Columns', size: 18 },
+          ...column([h('1. Introduction'), ...left], 40),
+          ...column([h('2. Method'), ...right], 310),
+        ],
+      },
     ]);
-    expect(texts(result)).toEqual(['1. Introduction', left.join(''), '2. Method', right.join('')]);
+    expect(texts(result)).toEqual([
+      'A Title Set Across Both Columns',
+      '1. Introduction',
+      left.join(''),
+      '2. Method',
+      right.join(''),
+    ]);
+    expect(result.title).toBe('A Title Set Across Both Columns');
+  });
+
+  it('reads one column of long lines as one, although no line starts in its middle', async () => {
+    const lines = Array.from({ length: 44 }, (_, i) => `line ${i} of a text that runs across the whole page`);
+    const result = await read([{ texts: [...column(lines.slice(0, 22)), ...column(lines.slice(22), 50, 490)] }]);
+    expect(texts(result)).toEqual([lines.join(' ')]);
   });
 
   it('counts the larger of bracketed numbers and numbered entries after the references heading', async () => {
@@ -100,19 +130,108 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect(result.refCount).toBe(2);
   });
 
-  it('falls back to the file name for the title and warns about missing references', async () => {
-    const result = await read(
-      [{ texts: column(['Abstract', '', '关键词：评审、论文', '', ...filler.flatMap((t) => [t.slice(0, 5), ''])]) }],
-      'Draft.PDF',
-    );
-    expect(result.title).toBe('Draft');
+  it.each<[string, PdfPage[], PdfOptions, string]>([
+    [
+      'the largest type on the first page, its lines joined',
+      [
+        {
+          texts: column([
+            { text: '清华大学学位论文', size: 26 },
+            { text: '模板使用示例文档', size: 26 },
+            '',
+            ...filler,
+          ]),
+        },
+      ],
+      {},
+      '清华大学学位论文模板使用示例文档',
+    ],
+    [
+      'past a cover label that is a part of the running head',
+      Array.from({ length: 4 }, (_, i) => ({
+        texts:
+          i === 0
+            ? column([{ text: '本科毕业论文（设计）', size: 42 }, '', { text: '基于知识图谱的电影推荐系统', size: 16 }])
+            : column(['北京林业大学本科毕业论文', '', ...filler.map((t) => '甲乙丙丁'[i] + t)]),
+      })),
+      {},
+      '基于知识图谱的电影推荐系统',
+    ],
+    [
+      'the metadata title where no type stands out',
+      [{ texts: column(filler) }],
+      { title: 'A Study of Reviews' },
+      'A Study of Reviews',
+    ],
+    [
+      'the file name past a generic metadata title',
+      [{ texts: column(filler) }],
+      { title: 'Microsoft Word - draft.docx' },
+      'Draft',
+    ],
+  ])('takes as the title %s', async (_, pages, options, title) => {
+    expect((await read(pages, 'Draft.PDF', options)).title).toBe(title);
+  });
+
+  it('warns about missing references', async () => {
+    const result = await read([{ texts: column(['Abstract', '', ...filler]) }]);
     expect(result.warnings).toContain(NO_REFERENCES);
     expect(result.warnings.at(-1)).toBe(NO_REFERENCES);
   });
 
+  it('takes headings from the outline, not from a contents page listing them', async () => {
+    const body = (heading: string) => column([heading, ...filler.slice(0, 8)]);
+    const result = await read(
+      [
+        {
+          texts: column([
+            '目录',
+            '绪论 . . . . . . . 2',
+            '研究背景 . . . . . 2',
+            '方法 . . . . . . . 3',
+            ...filler.slice(0, 2),
+          ]),
+        },
+        { texts: [...body('绪论'), ...column(['研究背景', ...filler.slice(8, 12)], 50, 650)] },
+        { texts: body('方法') },
+      ],
+      'paper.pdf',
+      {
+        outline: [
+          { title: '目录', page: 1 },
+          { title: '1 绪论', page: 2, children: [{ title: '1.1 研究背景', page: 2 }] },
+          { title: '2 方法', page: 3 },
+        ],
+      },
+    );
+    expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual(['目录', '绪论', '方法']);
+    expect(result).toMatchObject({ chapterCount: 2, sectionCount: 1 });
+    expect(texts(result)).toContain('研究背景');
+  });
+
+  it('drops running heads and page numbers, and runs a sentence on over the page break', async () => {
+    const page = (n: number, lines: Line[]) => ({
+      texts: [...column(['北京林业大学本科毕业论文', '', ...lines]), { x: 290, y: 60, text: String(n) }],
+    });
+    const result = await read([
+      page(1, [h('1 绪论'), ...filler.slice(0, 10), '这一句从第一页开始，' + '写'.repeat(17)]),
+      page(2, ['在第二页结束。', ...filler.slice(10)]),
+      page(
+        3,
+        filler.map((t) => '丙' + t),
+      ),
+    ]);
+    expect(texts(result).slice(0, 2)).toEqual([
+      '1 绪论',
+      filler.slice(0, 10).join('') + '这一句从第一页开始，' + '写'.repeat(17) + '在第二页结束。',
+    ]);
+    expect(texts(result).filter((t) => /北京林业大学|^\d+$/.test(t))).toEqual([]);
+    expect(result.chapterCount).toBe(1);
+  });
+
   it('counts Chinese characters and runs of Latin letters', async () => {
     const result = await read([
-      { texts: column(['第一章 绪论', '', ...filler.slice(0, 19), "don't peer-reviewed 2024"]) },
+      { texts: column([h('第一章 绪论'), '', ...filler.slice(0, 19), "don't peer-reviewed 2024"]) },
     ]);
     const hanzi = ('第一章绪论' + filler.slice(0, 19).join('')).match(/[\u4e00-\u9fa5]/g)!.length;
     expect(result.words).toBe(hanzi + 4);
@@ -128,21 +247,39 @@ describe('parsePdf judges the text layer', () => {
   const gapLines = (pairs: number) =>
     Array.from({ length: Math.ceil(pairs / 8) }, (_, i) => '研 究 '.repeat(Math.min(8, pairs - i * 8)));
 
+  const tripled = (text: string) => Array.from(text, (c) => c.repeat(3)).join('');
+
   it.each([
-    ['one repeat per run of three, none for a doubled ellipsis', ['2000年', '……', '好好', '嗯嗯嗯嗯嗯'], undefined],
-    ['six runs make it poor', ['aaa', 'bbb', 'ccc', 'ddd', 'eee', 'ffff'], poor(6, 0)],
+    [
+      'digits, www, dot leaders and a doubled ellipsis are no repeats',
+      ['2000年', 'www.example.org', '111', '1.1 研究背景 . . . . . . 3', '……', '嗯嗯嗯嗯嗯'],
+      undefined,
+    ],
+    ['six runs of letters in a short text make it poor', ['aaa', 'bbb', 'ccc', 'ddd', 'eee', 'ffff'], poor(6, 0)],
     ['31 gaps between Chinese characters make it poor', gapLines(31), poor(0, 31)],
     ['30 do not', gapLines(30), undefined],
   ])('%s', async (_, lines, warning) => {
-    const result = await read([{ texts: column(['第一章绪论', '', ...filler, '', ...lines.flatMap((l) => [l, ''])]) }]);
+    const result = await read([
+      { texts: column([h('第一章绪论'), '', ...filler, '', ...lines.flatMap((l) => [l, ''])]) },
+    ]);
     expect(poorWarning(result)).toBe(warning);
   });
 
+  it('weighs runs against the length of the text', async () => {
+    const long = [...filler, ...filler, ...filler, ...filler, ...filler];
+    const runs = ['\\c__ctex_nnn', 'lll', 'NNN', 'FFF', 'nnnn', 'XXX'];
+    const good = await read([{ texts: column([h('第一章绪论'), ...long, '', ...runs]) }]);
+    expect(poorWarning(good)).toBeUndefined();
+    const garbled = await read([{ texts: column([h('第一章绪论'), ...long.map(tripled)]) }]);
+    expect(poorWarning(garbled)).toMatch(/^PDF 文字层质量差（重复字符 \d+ 处/);
+  });
+
   it('calls short paragraphs without any heading poor', async () => {
-    const short = Array.from({ length: 24 }, (_, i) => `短句${i}。`);
-    const withoutHeading = await read([{ texts: column(short.flatMap((t) => [t, ''])) }]);
+    const short = Array.from({ length: 24 }, (_, i) => ({ text: `短句${i}。`, x: 70 }));
+    const opening = '这份文档只有短句，每句单独成段，没有任何标题';
+    const withoutHeading = await read([{ texts: column([opening, ...short]) }]);
     expect(poorWarning(withoutHeading)).toBeDefined();
-    const withHeading = await read([{ texts: column(['摘要', '', ...short.flatMap((t) => [t, ''])]) }]);
+    const withHeading = await read([{ texts: column(['摘要', opening, ...short]) }]);
     expect(poorWarning(withHeading)).toBeUndefined();
     expect(withHeading.warnings[0]).toBe(STYLE_WARNING);
   });

@@ -3,30 +3,61 @@
  * when the first PDF is opened. It imports nothing from the main bundle, so loading it runs only
  * the library and this reader.
  */
-import { getDocument, GlobalWorkerOptions, OPS } from 'pdfjs-dist';
+import { OPS, type PDFDocumentProxy, type PDFPageProxy } from 'pdfjs-dist';
 import type { TextItem } from 'pdfjs-dist/types/src/display/api';
-import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
-import { assembleLines, assembleParagraphs, classifyHeading, findColumnGutter, type PdfLine } from './pdfLayout';
-
-GlobalWorkerOptions.workerSrc = workerUrl;
+import { openPdf } from './pdfOpen';
+import {
+  assembleParagraphs,
+  classifyHeading,
+  contentsLine,
+  dropLineNumbers,
+  joiner,
+  layoutPage,
+  medianOf,
+  numberDepth,
+  removeFurniture,
+  type PdfBlock,
+  type PdfLine,
+} from './pdfLayout';
 
 const MAX_PDF_BYTES = 50 * 1024 * 1024;
 const FRONT_MATTER = '前置';
-const MATTER = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)/i;
+/** Front and back matter: never counted as a chapter. */
+const MATTER =
+  /^(参考文献|references|bibliography|致谢|附录|appendix|appendices|摘要|abstract|关键词|keywords|目录|contents|前言|索引|index|acknowledge?ments?)/i;
 const REFERENCES_HEADING = /^(参考文献|references)\s*[:：]?/i;
+const REFERENCES_ALONE = /^(参考文献|references|bibliography)\s*[:：]?$/i;
 const NOT_A_TITLE = /^(摘要|abstract|关键词|keywords)/i;
 const NUMBERED_ENTRY = /^\d+[.、]/;
 const BRACKETED_NUMBER = /\[\d+\]/g;
 const HANZI = /[\u4e00-\u9fa5]/g;
 const LATIN_WORD = /[A-Za-z]+/g;
-/** One character three or more times in a row, each maximal run once. */
-const REPEATED_CHARACTER = /([^\n])\1{2,}/gu;
+/** A letter or CJK character three or more times in a row, each maximal run once. */
+const REPEATED_CHARACTER = /([\p{L}])\1{2,}/gu;
 const HANZI_GAP = /[\u4e00-\u9fa5] [\u4e00-\u9fa5]/g;
+/** A heading label alone, whose title is set on the next line ("Chapter 1", "第一章"). */
+const BARE_LABEL = /^((chapter|part)\s+\S+|第\s*\S+\s*[章篇节部])$/i;
+/** A chapter label followed by its title ("Chapter 11 Who Stole the Tarts?"). */
+const LABELLED = /^(chapter|part)\s+([0-9]+|[IVXLC]+)\s+\S.{0,80}$/i;
+/** Letter runs that are words, not a garbled layer. */
+const WORD_RUNS = /^(www|iii|xxx)$/i;
+/** Metadata titles that say nothing about the document. */
+const GENERIC_TITLE = /^(untitled|microsoft word|document|contents|title|无标题)|\.(docx?|pdf|tex|dvi)$/i;
+const BOLD_FONT = /bold|black|heavy|semibold|demi|medi|cmbx|hei|TB$/i;
 
 interface Heading {
   level: 1 | 2;
   text: string;
+  /** Counted as a chapter (or, for a section, standing under one or under an appendix). */
+  counted: boolean;
+}
+
+/** An entry of the document outline: its level, title and page (from 1). */
+interface OutlineEntry {
+  level: 1 | 2;
+  title: string;
+  page: number;
 }
 
 export async function parsePdf(file: File): Promise<ParsedManuscript> {
@@ -34,35 +65,62 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   if (!file.name.toLowerCase().endsWith('.pdf')) throw new Error('不是 PDF 文件');
   if (file.size > MAX_PDF_BYTES) throw new Error('文件超过 50 MB，请压缩后重试');
 
-  const { lines, pageCount, itemCount, imageCount } = await readPages(new Uint8Array(await file.arrayBuffer()));
+  const { pages, pageCount, itemCount, imageCount, outline, metadataTitle } = await readPages(
+    new Uint8Array(await file.arrayBuffer()),
+  );
   if (itemCount < 20) {
     throw new Error(
       `这份 PDF 没有可用文字层（共 ${pageCount} 页，仅 ${itemCount} 个文字片段），多为扫描件。请上传 Word 版或做过 OCR 的 PDF。`,
     );
   }
-  const texts = assembleParagraphs(lines);
-  if (texts.length === 0) throw new Error('没能从 PDF 里还原出段落，请改用 Word 版');
+  const bodyPages = removeFurniture(pages);
+  const fromOutline = markOutline(bodyPages, outline) > 0;
+  const lines = bodyPages.flat();
+  const bodyHeight = medianOf(lines.map((l) => l.height)) || 10;
+  const blocks = joinBareLabels(assembleParagraphs(lines), bodyHeight);
+  if (blocks.length === 0) throw new Error('没能从 PDF 里还原出段落，请改用 Word 版');
+  const texts = blocks.map((b) => b.text);
 
+  const contentsPages = findContentsPages(bodyPages);
   const headings: Heading[] = [];
   let chapter = FRONT_MATTER;
-  const paragraphs: ManuscriptParagraph[] = texts.map((text, i) => {
-    const level = classifyHeading(text);
-    if (level === 1) {
+  let chapterCounts = false;
+  const levels = blocks.map((b) =>
+    fromOutline ? b.heading : contentsPages.has(b.page) ? 0 : headingLevel(b, bodyHeight),
+  );
+  // Where chapters carry numbers, only numbered ones count; else every one that is not matter.
+  const numbered = blocks.some((b, i) => levels[i] === 1 && numberDepth(b.text) === 1 && !matter(b.text));
+  const paragraphs: ManuscriptParagraph[] = blocks.map((b, i) => {
+    const text = b.text;
+    if (levels[i] === 1) {
       chapter = text.slice(0, 40);
-      headings.push({ level, text: chapter });
-    } else if (level === 2) {
-      headings.push({ level, text: text.slice(0, 40) });
+      // A numbered heading is a chapter whatever its name ("14 ACKNOWLEDGMENTS").
+      const counted = numbered ? numberDepth(text) === 1 : !matter(text);
+      chapterCounts = counted || appendix(text);
+      headings.push({ level: 1, text: chapter, counted });
+    } else if (levels[i] === 2) {
+      headings.push({ level: 2, text: text.slice(0, 40), counted: chapterCounts });
     }
     return { i, chapter, text };
   });
   const fullText = texts.join('\n');
 
-  const repeats = fullText.match(REPEATED_CHARACTER)?.length ?? 0;
+  const repeats = [...fullText.matchAll(REPEATED_CHARACTER)].filter((m) => !WORD_RUNS.test(m[0])).length;
   const hanziGaps = fullText.match(HANZI_GAP)?.length ?? 0;
+  const hanzi = fullText.match(HANZI)?.length ?? 0;
   const lengths = texts.map((t) => t.length).sort((a, b) => a - b);
-  const poor = repeats > 5 || hanziGaps > 30 || (headings.length === 0 && lengths[Math.floor(lengths.length / 2)] < 12);
+  // Counts are weighed against the amount of text, so a long document's few stray runs pass.
+  const poor =
+    (repeats > 5 && repeats * 100 > fullText.length) ||
+    (hanziGaps > 30 && hanziGaps * 20 > hanzi) ||
+    (headings.length === 0 && lengths[Math.floor(lengths.length / 2)] < 12);
 
-  const referencesAt = texts.findIndex((t) => REFERENCES_HEADING.test(t.trim()));
+  // The last reference heading standing alone (a contents line names it first), else the first
+  // paragraph that begins with the word.
+  let headingAt = texts.length - 1;
+  while (headingAt >= 0 && !(REFERENCES_ALONE.test(texts[headingAt].trim()) && !contentsLine(texts[headingAt])))
+    headingAt--;
+  const referencesAt = headingAt >= 0 ? headingAt : texts.findIndex((t) => REFERENCES_HEADING.test(t.trim()));
   const warnings: string[] = [];
   if (poor) {
     warnings.push(
@@ -75,10 +133,10 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
 
   return {
     fileName: file.name,
-    title: (texts.find((t) => t.length >= 6 && !NOT_A_TITLE.test(t)) ?? file.name.replace(/\.pdf$/i, '')).slice(0, 80),
-    words: (fullText.match(HANZI)?.length ?? 0) + (fullText.match(LATIN_WORD)?.length ?? 0),
-    chapterCount: headings.filter((h) => h.level === 1 && !MATTER.test(h.text)).length,
-    sectionCount: headings.filter((h) => h.level === 2).length,
+    title: documentTitle(pages, bodyPages, bodyHeight, metadataTitle, file.name).slice(0, 80),
+    words: hanzi + (fullText.match(LATIN_WORD)?.length ?? 0),
+    chapterCount: headings.filter((h) => h.level === 1 && h.counted).length,
+    sectionCount: headings.filter((h) => h.level === 2 && h.counted).length,
     refCount: referencesAt < 0 ? 0 : countReferences(texts.slice(referencesAt + 1)),
     paragraphs,
     warnings,
@@ -86,57 +144,255 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   };
 }
 
+const matter = (text: string) => MATTER.test(stripNumber(text));
+const appendix = (text: string) => /^(附录|appendix|[A-Z](\s|\.|$))/i.test(text.trim());
+const stripNumber = (text: string) => text.trim().replace(/^([0-9]+(\.[0-9]+)*\.?|[A-Z]\.)\s*/, '');
+
 /**
- * Opens the document and reads its pages one after another: text pieces into lines (left column
- * before right), items and painted images counted. The document and the worker the library started
- * for it are released at the end, whether the reading succeeded or not.
+ * Opens the document and reads its pages one after another: text pieces into lines (columns in
+ * reading order), items and painted images counted; then the outline and the metadata title. The
+ * document and the worker the library started for it are released at the end, whether the reading
+ * succeeded or not.
  */
 async function readPages(data: Uint8Array) {
-  const task = getDocument({
-    data,
-    isEvalSupported: false,
-    cMapUrl: '/pdfjs/cmaps/',
-    cMapPacked: true,
-    standardFontDataUrl: '/pdfjs/standard_fonts/',
-  });
+  const task = openPdf(data);
   try {
     const pdf = await task.promise;
-    const lines: PdfLine[] = [];
+    const pages: PdfLine[][] = [];
     let itemCount = 0;
     let imageCount = 0;
     for (let n = 1; n <= pdf.numPages; n++) {
       const page = await pdf.getPage(n);
       const { items } = await page.getTextContent();
       itemCount += items.length;
-      const pieces = items.filter((item): item is TextItem => 'str' in item);
-      const gutter = findColumnGutter(
-        pieces.map((p) => p.transform[4]),
-        page.getViewport({ scale: 1 }).width,
-      );
-      if (gutter === null) {
-        lines.push(...assembleLines(pieces, n));
-      } else {
-        lines.push(
-          ...assembleLines(
-            pieces.filter((p) => p.transform[4] < gutter),
-            n,
-          ),
-        );
-        lines.push(
-          ...assembleLines(
-            pieces.filter((p) => p.transform[4] >= gutter),
-            n,
-          ),
-        );
-      }
       const { fnArray } = await page.getOperatorList();
       for (const fn of fnArray) if (fn === OPS.paintImageXObject) imageCount++;
+      const bold = boldFonts(page);
+      const pieces = items
+        .filter((item): item is TextItem => 'str' in item)
+        .map((item) => ({ ...item, bold: bold(item.fontName) }));
+      pages.push(layoutPage(dropLineNumbers(pieces), page.getViewport({ scale: 1 }).width, n));
     }
-    return { lines, pageCount: pdf.numPages, itemCount, imageCount };
+    return {
+      pages,
+      pageCount: pdf.numPages,
+      itemCount,
+      imageCount,
+      outline: await readOutline(pdf),
+      metadataTitle: await readMetadataTitle(pdf),
+    };
   } finally {
     await task.destroy();
   }
 }
+
+/** Whether a page's font is bold, by the font's name once its operator list has loaded it. */
+function boldFonts(page: PDFPageProxy): (fontName: string) => boolean {
+  const known = new Map<string, boolean>();
+  return (fontName) => {
+    let bold = known.get(fontName);
+    if (bold === undefined) {
+      bold = false;
+      try {
+        if (page.commonObjs.has(fontName)) {
+          const font = page.commonObjs.get(fontName) as { name?: string; bold?: boolean };
+          bold = Boolean(font.bold) || BOLD_FONT.test((font.name ?? '').replace(/^[A-Z]{6}\+/, ''));
+        }
+      } catch {
+        // A font the library could not load counts as regular.
+      }
+      known.set(fontName, bold);
+    }
+    return bold;
+  };
+}
+
+/**
+ * The first two levels of the document outline with their pages. An outline whose one top entry
+ * holds everything (a thesis whose title is the root) is read from the level below it.
+ */
+async function readOutline(pdf: PDFDocumentProxy): Promise<OutlineEntry[]> {
+  try {
+    let top = (await pdf.getOutline()) ?? [];
+    if (top.length === 1 && top[0].items.length > 0) top = top[0].items;
+    const entries: OutlineEntry[] = [];
+    for (const item of top) {
+      entries.push({ level: 1, title: item.title, page: await pageOf(pdf, item.dest) });
+      for (const sub of item.items) entries.push({ level: 2, title: sub.title, page: await pageOf(pdf, sub.dest) });
+    }
+    return entries.filter((e) => e.page > 0);
+  } catch {
+    return [];
+  }
+}
+
+async function pageOf(pdf: PDFDocumentProxy, dest: string | unknown[] | null): Promise<number> {
+  try {
+    const explicit = typeof dest === 'string' ? await pdf.getDestination(dest) : dest;
+    const target = explicit?.[0];
+    if (typeof target === 'number') return target + 1;
+    if (target && typeof target === 'object')
+      return (await pdf.getPageIndex(target as { num: number; gen: number })) + 1;
+  } catch {
+    // An outline entry pointing nowhere is left out.
+  }
+  return 0;
+}
+
+async function readMetadataTitle(pdf: PDFDocumentProxy): Promise<string> {
+  try {
+    const { info } = await pdf.getMetadata();
+    const title = (info as { Title?: unknown } | undefined)?.Title;
+    return typeof title === 'string' ? title.replace(/\s+/g, ' ').trim() : '';
+  } catch {
+    return '';
+  }
+}
+
+/** What an outline title and a heading's text share once labels, blanks and case are set aside. */
+function core(text: string): string {
+  return text
+    .normalize('NFKC')
+    .trim()
+    .replace(
+      /^(第\s*[0-9一二三四五六七八九十百]+\s*[章篇节部]|(chapter|part)\s+\S+|[0-9]+(\.[0-9]+)*\.?|[IVX]+\.|[A-Z](\.[0-9]+)*\.?(?=\s))\s*/i,
+      '',
+    )
+    .replace(/\s+[0-9]+$/, '')
+    .replace(/\s+/g, '')
+    .toLowerCase();
+}
+
+/**
+ * Marks the lines that the outline's entries name, on the entry's page: the first line (or run of
+ * up to three lines) whose text matches the entry's title. Returns how many entries were found.
+ */
+function markOutline(pages: PdfLine[][], outline: OutlineEntry[]): number {
+  let found = 0;
+  for (const entry of outline) {
+    const want = core(entry.title) || entry.title.replace(/\s+/g, '').toLowerCase();
+    if (!want) continue;
+    const lines = pages[entry.page - 1] ?? [];
+    search: for (let i = 0; i < lines.length; i++) {
+      if (lines[i].heading) continue;
+      let text = '';
+      for (let k = 0; k < 3 && i + k < lines.length; k++) {
+        if (lines[i + k].heading) break;
+        text += (text ? ' ' : '') + lines[i + k].text;
+        const have = core(text) || text.replace(/\s+/g, '').toLowerCase();
+        if (have === want) {
+          lines[i].heading = entry.level;
+          for (let j = 1; j <= k; j++) lines[i + j].heading = -1;
+          found++;
+          break search;
+        }
+        if (!want.startsWith(have)) break;
+      }
+    }
+  }
+  return found;
+}
+
+/** Pages most of whose lines are contents lines (dot leaders or a trailing page number). */
+function findContentsPages(pages: PdfLine[][]): Set<number> {
+  const out = new Set<number>();
+  for (const lines of pages) {
+    if (lines.length >= 5 && lines.filter((l) => contentsLine(l.text)).length * 2 > lines.length) {
+      out.add(lines[0].page);
+    }
+  }
+  return out;
+}
+
+/**
+ * The level of a heading known by its shape: a short paragraph standing alone, without
+ * sentence-final punctuation, dot leaders or a trailing page number, set larger or bolder than
+ * the body; its level comes from the depth of its number. A matter heading (参考文献, Abstract …)
+ * on a line of its own counts whatever its type.
+ */
+function headingLevel(block: PdfBlock, bodyHeight: number): number {
+  const level = LABELLED.test(block.text) ? 1 : classifyHeading(block.text);
+  if (level === 0 || block.lines > 3) return 0;
+  if (/^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)\s*[:：]?$/i.test(block.text.trim())) {
+    return level;
+  }
+  return block.height > 1.1 * bodyHeight || block.bold ? level : 0;
+}
+
+/** "Chapter 1" and its title, set in the same large type on the lines under it, are one heading. */
+function joinBareLabels(blocks: PdfBlock[], bodyHeight: number): PdfBlock[] {
+  const out: PdfBlock[] = [];
+  let label: PdfBlock | undefined;
+  for (const block of blocks) {
+    if (
+      label &&
+      label.page === block.page &&
+      block.height > 1.1 * bodyHeight &&
+      Math.abs(block.height - label.height) <= 0.15 * label.height &&
+      label.text.length + block.text.length < 80 &&
+      !contentsLine(block.text)
+    ) {
+      label.text += ' ' + block.text;
+      label.lines += block.lines;
+      continue;
+    }
+    out.push(block);
+    label = BARE_LABEL.test(block.text) ? block : undefined;
+  }
+  return out;
+}
+
+/**
+ * The title: the largest type on the first page with text, set larger or bolder than the body,
+ * its lines joined, leaving out lines that repeat
+ * on other pages: running heads, and cover labels that are only a part of another page's running
+ * head (本科毕业论文 under 北京林业大学本科毕业论文; a running head that repeats the whole title
+ * confirms it). Else the metadata title unless it is generic; else the file name without ".pdf".
+ */
+function documentTitle(
+  pages: PdfLine[][],
+  bodyPages: PdfLine[][],
+  bodyHeight: number,
+  metadataTitle: string,
+  fileName: string,
+): string {
+  const heads = new Set<string>();
+  pages.slice(1).forEach((lines, i) => {
+    const kept = new Set(bodyPages[i + 1]);
+    for (const line of lines) if (!kept.has(line)) heads.add(squeeze(line.text));
+  });
+  const partOfHead = (text: string) => {
+    const t = squeeze(text).replace(/[(（][^)）]*[)）]$/, '');
+    for (const head of heads) if (t.length >= 2 && head.length > t.length && head.includes(t)) return true;
+    return false;
+  };
+  const firstPage = bodyPages.find((lines) => lines.some((l) => squeeze(l.text))) ?? [];
+  const candidates = firstPage.filter(
+    (l) =>
+      (l.height > 1.1 * bodyHeight || l.bold) &&
+      squeeze(l.text).length > 0 &&
+      !partOfHead(l.text) &&
+      !NOT_A_TITLE.test(l.text),
+  );
+  const largest = Math.max(0, ...candidates.map((l) => l.height));
+  const title: string[] = [];
+  let last: PdfLine | undefined;
+  for (const line of candidates) {
+    if (line.height < 0.95 * largest) continue;
+    if (last && last.y - line.y > 3 * largest) break;
+    title.push(line.text.trim());
+    last = line;
+  }
+  const text = title
+    .reduce((joined, line) => (joined ? joined + joiner(joined, line) + line : line), '')
+    .replace(/\s+/g, ' ')
+    .trim();
+  if (text.length >= 2) return text;
+  if (metadataTitle && !GENERIC_TITLE.test(metadataTitle)) return metadataTitle;
+  return fileName.replace(/\.pdf$/i, '');
+}
+
+const squeeze = (text: string) => text.replace(/\s+/g, '');
 
 /** The larger of the bracketed numbers after the references heading and its numbered entries. */
 function countReferences(after: string[]): number {

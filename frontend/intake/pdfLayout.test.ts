@@ -3,34 +3,65 @@ import {
   assembleLines,
   assembleParagraphs,
   classifyHeading,
+  dropLineNumbers,
   findColumnGutter,
+  layoutPage,
+  removeFurniture,
   type PdfLine,
   type TextPiece,
 } from './pdfLayout';
 
-const piece = (str: string, x: number, y: number, height = 10): TextPiece => ({
+/** A piece whose width is 0.6 em a character, as the test font sets it. */
+const piece = (str: string, x: number, y: number, height = 10, width = str.length * 0.6 * height): TextPiece => ({
   str,
   transform: [height, 0, 0, height, x, y],
   height,
+  width,
 });
-const line = (text: string, x: number, y: number, page = 1, height = 10): PdfLine => ({ page, x, y, height, text });
+
+/** A line of a column from x 50 to 450; `end` defaults to the full width. */
+const line = (text: string, y: number, options: Partial<PdfLine> = {}): PdfLine => ({
+  page: 1,
+  x: 50,
+  y,
+  end: 450,
+  height: 10,
+  bold: false,
+  text,
+  left: 50,
+  right: 450,
+  ...options,
+});
+
+const texts = (lines: PdfLine[]) => assembleParagraphs(lines).map((b) => b.text);
 
 describe('classifyHeading', () => {
   it.each([
     ['2.1 方法', 2],
     ['12.10、结果', 2],
-    ['2.1方法', 1],
+    ['1.1 研究背景', 2],
+    ['A.1 Supplement', 2],
+    ['2.1方法', 2],
     ['第三章 研究设计', 1],
+    ['第1章 论文主要部分的写法', 1],
+    ['第 1 节 介绍', 1],
     ['三、研究设计', 1],
     ['1. Introduction', 1],
+    ['1 INTRODUCTION', 1],
+    ['1 绪论', 1],
+    ['Chapter 1', 1],
+    ['I. FIRST-LEVEL HEADING', 1],
     ['3、 结论', 1],
     ['参考文献：', 1],
     ['  Abstract ', 1],
     ['References:', 1],
+    ['1.2.1 推荐系统研究现状', 0],
     ['参考文献与注释', 0],
     ['123. 太长的编号', 0],
-    ['1 绪论', 0],
     ['正文一句话。', 0],
+    ['1. We propose a method.', 0],
+    ['1.1 研究背景 . . . . . . . . 3', 0],
+    ['2 相关理论和技术 12', 0],
     ['第三章 ' + '很'.repeat(37), 0],
     ['第三章 ' + '很'.repeat(36), 1],
   ])('%s → %i', (text, level) => {
@@ -39,60 +70,81 @@ describe('classifyHeading', () => {
 });
 
 describe('findColumnGutter', () => {
-  // Page width 600: 300 bins of 2 units; the search covers bins 105 to 195 (x 210 to 391).
-  const columns = (count: number) => Array.from({ length: count }, (_, i) => (i % 2 ? 320 : 50 + i));
+  // Page width 600: the search covers x 210 to 390.
+  const rows = (count: number, make: (y: number, i: number) => TextPiece[]) =>
+    Array.from({ length: count }, (_, i) => make(780 - i * 14, i)).flat();
+  /** Justified columns from 40 to 290 and from 310 to 560. */
+  const twoColumns = (count: number) =>
+    rows(count, (y) => [piece('左'.repeat(25), 40, y, 10, 250), piece('右'.repeat(25), 310, y, 10, 250)]);
 
   it.each([
-    ['39 positions are never split', columns(39), null],
-    ['40 positions split in the middle of the empty band', columns(40), (105 + 55 / 2) * 2],
+    ['two justified columns split in the gutter', twoColumns(25), 301],
+    ['39 pieces are never split', twoColumns(25).slice(0, 39), null],
     [
-      'a band shorter than 8 units is no gutter',
-      [...columns(40), ...range(210, 392, 2).filter((x) => x < 300 || x >= 306)],
+      // Lines that start at the left edge but run across the middle: not a gutter by their extents.
+      'one column of long lines whose starts leave the middle empty',
+      rows(45, (y) => [piece('正'.repeat(50), 40, y, 10, 500)]),
       null,
     ],
     [
-      'a band of exactly 8 units is',
-      [...columns(40), ...range(210, 392, 2).filter((x) => x < 300 || x >= 308)],
-      (150 + 2) * 2,
+      'a title block across both columns above them',
+      [...rows(4, (y) => [piece('题'.repeat(30), 150, y + 100, 10, 300)]), ...twoColumns(25)],
+      301,
     ],
     [
-      'the leftmost of equally wide bands wins',
-      [...columns(40), ...range(210, 392, 2).filter((x) => !(x >= 230 && x < 240) && !(x >= 330 && x < 340))],
-      (115 + 5 / 2) * 2,
+      'a table whose cells leave a band empty',
+      rows(25, (y, i) => [piece('名'.repeat(3 + (i % 4)), 60, y, 10), piece('值'.repeat(2 + (i % 3)), 330, y, 10)]),
+      null,
     ],
-    ['an empty band outside 35 to 65 percent does not count', [...Array(40).fill(10), ...range(210, 392, 2)], null],
-  ])('%s', (_, xs, gutter) => {
-    expect(findColumnGutter(xs, 600)).toBe(gutter);
+    [
+      'a band narrower than 8 units',
+      rows(25, (y) => [piece('左', 40, y, 10, 256), piece('右', 302, y, 10, 258)]),
+      null,
+    ],
+  ])('%s', (_, pieces, gutter) => {
+    expect(findColumnGutter(pieces, 600)).toBe(gutter);
+  });
+
+  it('reads a full-width block apart from the columns under it', () => {
+    const pieces = [
+      piece('A title across the page', 150, 800, 14, 300),
+      ...rows(25, (y, i) => [
+        piece(`L${i} ${'l'.repeat(38)}`, 40, y, 10, 250),
+        piece(`R${i} ${'r'.repeat(38)}`, 310, y, 10, 250),
+      ]),
+    ];
+    const order = layoutPage(pieces, 600, 1).map((l) => l.text.slice(0, 3).trim());
+    expect(order.slice(0, 3)).toEqual(['A t', 'L0', 'L1']);
+    expect(order.indexOf('R0')).toBe(26);
   });
 });
 
 describe('assembleLines', () => {
-  it('orders pieces top first, then left to right, and joins those within the tolerance', () => {
+  it('orders lines top first and each line left to right, its x the first piece', () => {
     const lines = assembleLines(
-      [
-        piece('second', 120, 700),
-        piece('下一行', 50, 680),
-        piece('first', 50, 700.4),
-        piece('尾', 200, 703),
-        piece('另起', 50, 694),
-      ],
+      [piece('second', 120, 700), piece('下一行', 50, 680), piece('first', 50, 700.4), piece('尾', 200, 703)],
       3,
     );
-    expect(lines).toEqual([
-      // The piece at y 703 comes first: order is by y before x.
-      { page: 3, y: 703, x: 120, height: 10, text: '尾first second' },
-      { page: 3, y: 694, x: 50, height: 10, text: '另起' },
-      { page: 3, y: 680, x: 50, height: 10, text: '下一行' },
+    expect(lines.map((l) => [l.text, l.x, l.y])).toEqual([
+      ['first second 尾', 50, 703],
+      ['下一行', 50, 680],
     ]);
   });
 
   it.each([
-    ['a blank between ASCII words far apart', piece('word', 50, 700), piece('next', 100, 700), 'word next'],
-    ['no blank when the gap is small', piece('inter', 50, 700), piece('national', 57, 700), 'international'],
-    ['no blank next to Chinese', piece('研究', 50, 700), piece('design', 100, 700), '研究design'],
-    ['no blank before punctuation', piece('end', 50, 700), piece('.', 100, 700), 'end.'],
+    ['a blank where the gap exceeds a fifth of an em', piece('her', 50, 700), piece('sister', 71, 700), 'her sister'],
+    ['none where the pieces touch', piece('inter', 50, 700), piece('national', 80.5, 700), 'international'],
+    [
+      'a blank between Latin and Chinese set apart',
+      piece('CTEX', 50, 700),
+      piece('宏集手册', 77, 700),
+      'CTEX 宏集手册',
+    ],
+    ['none between Chinese pieces set close', piece('研究', 50, 700), piece('背景', 63, 700), '研究背景'],
+    ['a blank between Chinese pieces an em apart', piece('第 1 节', 50, 700), piece('介绍', 103, 700), '第 1 节 介绍'],
+    ['none before close punctuation', piece('end', 50, 700), piece('.', 68.5, 700), 'end.'],
   ])('%s', (_, a, b, text) => {
-    expect(assembleLines([a, b], 1).map((l) => l.text)).toEqual([text]);
+    expect(assembleLines([b, a], 1).map((l) => l.text)).toEqual([text]);
   });
 
   it('reads text drawn twice at the same rounded spot once, and skips blank pieces', () => {
@@ -101,7 +153,7 @@ describe('assembleLines', () => {
         piece('粗体', 50.04, 700),
         piece('粗体', 50.01, 700.03),
         piece('  ', 80, 700),
-        piece('粗体', 90, 700),
+        piece('粗体', 62, 700),
         piece('', 95, 650),
       ],
       1,
@@ -109,53 +161,116 @@ describe('assembleLines', () => {
     expect(lines.map((l) => l.text)).toEqual(['粗体粗体']);
   });
 
-  it('takes the tolerance from the median piece height', () => {
-    // Median height 20 gives a tolerance of 9; a height of 0 falls back to the vertical scale.
-    const tall = [piece('甲', 50, 700, 20), piece('乙', 80, 691, 20), piece('丙', 110, 690.9, 20)];
-    expect(assembleLines(tall, 1).map((l) => l.text)).toEqual(['甲乙', '丙']);
+  it('keeps raised and lowered letters of large type in their line and takes its main height', () => {
+    const lines = assembleLines(
+      [piece('L', 100, 614, 20), piece('A', 110, 620, 14), piece('TEX', 118, 614, 20), piece('E', 130, 607, 20)],
+      1,
+    );
+    expect(lines.map((l) => [l.text, l.height])).toEqual([['LATEXE', 20]]);
     const scaleOnly = { str: '丁', transform: [0, 0, 0, -12, 50, 600], height: 0 };
     expect(assembleLines([scaleOnly], 1)[0].height).toBe(12);
+  });
+});
+
+describe('dropLineNumbers', () => {
+  const body = Array.from({ length: 12 }, (_, i) => piece('text of the line', 60, 700 - i * 12, 10, 300));
+
+  it('drops margin numbers counting on by one and keeps a contents page’s page numbers', () => {
+    const margin = body.map((p, i) => piece(String(i + 1), 40, p.transform[5], 8, 8));
+    expect(dropLineNumbers([...margin, ...body])).toEqual(body);
+    const pageNumbers = body.map((p, i) => piece(String(3 + i * 4), 500, p.transform[5], 10, 10));
+    expect(dropLineNumbers([...body, ...pageNumbers])).toHaveLength(24);
+  });
+});
+
+describe('removeFurniture', () => {
+  const page = (n: number, head: string, body: string[]) => [
+    line(head, 800, { page: n }),
+    ...body.map((t, i) => line(t, 700 - i * 14, { page: n })),
+    line(String(n + 10), 60, { page: n, x: 240, end: 250 }),
+  ];
+
+  it('drops running heads repeating at one height on most pages and bare page numbers', () => {
+    const pages = [
+      page(1, '北京林业大学本科毕业论文', ['第一页正文', '第一页末行']),
+      page(2, '北京林业大学本科毕业论文', ['第二页正文', '第二页末行']),
+      page(3, '14 CHAPTER 1. DOWN THE RABBIT-HOLE', ['第三页正文', '第三页末行']),
+      page(4, '16 CHAPTER 1. DOWN THE RABBIT-HOLE', ['第四页正文', '第四页末行']),
+    ];
+    expect(removeFurniture(pages).map((lines) => lines.map((l) => l.text))).toEqual([
+      ['第一页正文', '第一页末行'],
+      ['第二页正文', '第二页末行'],
+      ['第三页正文', '第三页末行'],
+      ['第四页正文', '第四页末行'],
+    ]);
+  });
+
+  it('keeps a heading that opens a few of many pages at the same height', () => {
+    const pages = Array.from({ length: 8 }, (_, i) => [
+      i % 4 === 0 ? line(`Chapter ${i + 1}`, 650, { page: i + 1 }) : line(`第 ${i + 1} 页首行`, 700, { page: i + 1 }),
+      ...['首', '中', '末'].map((at, k) => line(`${'甲乙丙丁戊己庚辛'[i]}页${at}行`, 600 - k * 14, { page: i + 1 })),
+    ]);
+    expect(removeFurniture(pages)[4].map((l) => l.text)).toEqual(['Chapter 5', '戊页首行', '戊页中行', '戊页末行']);
   });
 });
 
 describe('assembleParagraphs', () => {
   it.each<[string, PdfLine[], string[]]>([
     [
-      'lines of one paragraph run together',
-      [line('第一行没有', 50, 700), line('结束 inter', 50, 686), line('national', 50, 672)],
-      ['第一行没有结束 international'],
+      'English lines join with a blank, Chinese ones without, a hyphenated word without',
+      [
+        line('Alice was sitting by her', 700),
+        line('sister on the bank, reading a book for-', 686),
+        line('merly 读过的书', 672),
+        line('在河岸边', 658, { end: 200 }),
+      ],
+      ['Alice was sitting by her sister on the bank, reading a book for-merly 读过的书在河岸边'],
     ],
-    ['a new page starts a paragraph', [line('上一页', 50, 100), line('下一页', 50, 800, 2)], ['上一页', '下一页']],
     [
-      'a gap above 1.9 line heights starts a paragraph',
-      [line('甲', 50, 700), line('乙', 50, 681.5), line('丙', 50, 662)],
-      ['甲乙', '丙'],
+      'an indent from the column edge starts a paragraph, whatever the line before ends with',
+      [line('‘what is the use of a book,’', 700), line('So she was considering', 686, { x: 67 })],
+      ['‘what is the use of a book,’', 'So she was considering'],
     ],
-    ['the top of the next column does not', [line('左栏末', 50, 100), line('右栏首', 320, 700)], ['左栏末右栏首']],
     [
-      'an indent after a sentence end does',
-      [line('上一段结束。', 50, 700), line('新段', 63, 686)],
-      ['上一段结束。', '新段'],
+      'a short line ends a paragraph',
+      [line('上一段的最后一行', 700, { end: 200 }), line('下一段', 686)],
+      ['上一段的最后一行', '下一段'],
     ],
-    ['an indent after a parenthesis does', [line('见表 1）', 50, 700), line('新段', 63, 686)], ['见表 1）', '新段']],
     [
-      'an indent without a sentence end does not',
-      [line('上一段未完', 50, 700), line('续写', 63, 686)],
-      ['上一段未完续写'],
+      'a line ending in an opening quote is not short',
+      [line('she said “', 700, { end: 200 }), line('go on', 686)],
+      ['she said “ go on'],
     ],
-    ['a small indent does not', [line('结束。', 50, 700), line('续写', 61, 686)], ['结束。续写']],
     [
-      'a heading line is a paragraph of its own',
-      [line('前文', 50, 700), line('2.1 方法', 50, 686), line('后文', 50, 672)],
-      ['前文', '2.1 方法', '后文'],
+      'a gap wider than the usual spacing starts a paragraph',
+      [line('甲', 700), line('乙', 686), line('丙', 672), line('丁', 640)],
+      ['甲乙丙', '丁'],
+    ],
+    [
+      'so does a change of size or weight',
+      [line('正文', 700), line('1 INTRODUCTION', 686, { bold: true }), line('ACM’s template', 672)],
+      ['正文', '1 INTRODUCTION', 'ACM’s template'],
+    ],
+    [
+      'a sentence runs on over a page break and to the next column',
+      [
+        line('the end of the', 100),
+        line('page goes on', 800, { page: 2 }),
+        line('and on', 786, { page: 2, left: 320, x: 320, right: 560, end: 560 }),
+      ],
+      ['the end of the page goes on and on'],
+    ],
+    [
+      'an outline heading of two lines is one paragraph',
+      [
+        line('前文', 700),
+        line('4 Concepts: a very long', 686, { heading: 1 }),
+        line('title', 672, { heading: -1 }),
+        line('后文', 658),
+      ],
+      ['前文', '4 Concepts: a very long title', '后文'],
     ],
   ])('%s', (_, lines, paragraphs) => {
-    expect(assembleParagraphs(lines)).toEqual(paragraphs);
+    expect(texts(lines)).toEqual(paragraphs);
   });
 });
-
-function range(from: number, to: number, step: number): number[] {
-  const out: number[] = [];
-  for (let x = from; x < to; x += step) out.push(x);
-  return out;
-}

@@ -1,6 +1,7 @@
 /**
- * Rebuilding reading order from the positions of a PDF's text pieces: columns, lines, paragraphs
- * and the shape of headings. Pure functions; the PDF reader feeds them what the PDF library reports.
+ * Rebuilding reading order from the positions of a PDF's text pieces: columns, lines, page
+ * furniture, paragraphs and the shape of headings. Pure functions; the PDF reader feeds them what
+ * the PDF library reports.
  */
 
 /** One text item as the PDF library reports it, in page units at scale 1, y growing upwards. */
@@ -9,6 +10,10 @@ export interface TextPiece {
   /** Six numbers: [3] vertical scale, [4] x, [5] y. */
   transform: number[];
   height: number;
+  /** Advance width; 0 or absent when unknown. */
+  width?: number;
+  /** Set in a bold or heavy face. */
+  bold?: boolean;
 }
 
 export interface PdfLine {
@@ -16,58 +21,170 @@ export interface PdfLine {
   page: number;
   /** y of the line's first piece. */
   y: number;
-  /** x of the piece joined last. */
+  /** x where the line starts (its leftmost piece). */
   x: number;
-  /** Height of the line's first piece. */
+  /** x where the line's last piece ends. */
+  end: number;
+  /** The height most of the line's characters are set in. */
   height: number;
+  /** Most of the line's characters are bold. */
+  bold: boolean;
   text: string;
+  /** Left and right edge of the column (or full-width block) the line belongs to. */
+  left: number;
+  right: number;
+  /**
+   * A heading level the document outline gives the line; -1 for a further line of the heading
+   * above it; 0 or absent for none.
+   */
+  heading?: number;
 }
 
 interface PlacedPiece {
   x: number;
   y: number;
+  end: number;
   h: number;
   s: string;
+  bold: boolean;
 }
 
-const LEVEL_1_SHAPE = /^(第[一二三四五六七八九十百]+[章篇]|[一二三四五六七八九十]+、|\d{1,2}[.、]\s*\S)/;
-const LEVEL_2_SHAPE = /^\d{1,2}\.\d{1,2}[\s、.]/;
+/** A paragraph and the shape it was set in. */
+export interface PdfBlock {
+  text: string;
+  page: number;
+  /** Height of the block's first line. */
+  height: number;
+  bold: boolean;
+  /** Number of lines it was assembled from. */
+  lines: number;
+  /** A level the outline gave its first line, 0 if none. */
+  heading: number;
+}
+
 const MATTER_HEADING = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)\s*[:：]?$/i;
 const SENTENCE_END = /[。！？；：.!?;:]$/;
-const CLOSING_PARENTHESIS = /[）)]$/;
-const ASCII_ALNUM = /[A-Za-z0-9]/;
+const CJK = /[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]/;
+/** Opening quotes and dashes that end a line inside a sentence. */
+const OPEN_END = /[‘“(（《「『\-–—]$/;
+/** The line ends with a word broken by a hyphen. */
+const HYPHENATED = /[A-Za-z]-$/;
+const DOT_LEADER = /(\.\s?){4,}|…{2,}|·{4,}/;
+const TRAILING_PAGE_NUMBER = /\S\s+([0-9]{1,4}|[ivxlc]{1,7})$/i;
+const BARE_PAGE_NUMBER = /^[-–—\s]*([0-9]{1,4}|[ivxlc]{1,7})[-–—\s]*$/i;
 
-/** Heading level by the shape of the text: 2, 1, or 0 for body text. */
-export function classifyHeading(text: string): number {
+/** Heading numbers: the label and how deep it goes (1 a chapter, 2 a section, more is deeper). */
+const NUMBER_LABELS: [RegExp, (m: RegExpMatchArray) => number][] = [
+  [/^第\s*[0-9一二三四五六七八九十百]+\s*[章篇节部]/, () => 1],
+  [/^[一二三四五六七八九十]+、/, () => 1],
+  [/^(chapter|part)\s+([0-9]+|[ivxlc]+)\b/i, () => 1],
+  [/^[IVX]{1,5}\.\s/, () => 1],
+  [/^([0-9]{1,2}(?:\.[0-9]{1,2})*)\.?(?:\s+|、|(?=[^\s0-9.]))/, (m) => m[1].split('.').length],
+  [/^[A-Z](\.[0-9]{1,2})+\.?\s/, (m) => m[0].trim().split('.').filter(Boolean).length],
+  [/^[A-Z]\.\s/, () => 2],
+];
+
+/**
+ * The depth of the number a heading starts with ("第 1 章", "1", "Chapter 1", "I." are 1; "1.1",
+ * "A.1" and a letter "A." are 2), or 0 without one.
+ */
+export function numberDepth(text: string): number {
   const t = text.trim();
-  if (t.length > 40) return 0;
-  if (LEVEL_2_SHAPE.test(t)) return 2;
-  if (LEVEL_1_SHAPE.test(t) || MATTER_HEADING.test(t)) return 1;
+  for (const [pattern, depth] of NUMBER_LABELS) {
+    const m = t.match(pattern);
+    if (m) return depth(m);
+  }
   return 0;
 }
 
+/** Whether the text could be a heading at all: short, not a sentence, not a contents line. */
+export function headingShaped(text: string): boolean {
+  const t = text.trim();
+  if (t.length === 0 || t.length > 40 || SENTENCE_END.test(t) || DOT_LEADER.test(t)) return false;
+  // A trailing number is a contents line's page number, unless the number is the heading's label.
+  return !TRAILING_PAGE_NUMBER.test(t) || /^(chapter|part)\s+\S+$/i.test(t) || /^第\s*\S+\s*[章篇节部]$/.test(t);
+}
+
+/** A contents line: dot leaders, or a text followed by a page number. */
+export function contentsLine(text: string): boolean {
+  return DOT_LEADER.test(text) || TRAILING_PAGE_NUMBER.test(text.trim());
+}
+
 /**
- * The x that splits a two-column page: the middle of the widest band, between 35% and 65% of the
- * width, where no piece starts. Only starting x counts, so text running across the band does not fill it.
+ * Heading level by the shape of the text: 1 or 2 by the depth of its number, 1 for a matter
+ * heading (参考文献, Abstract …), 0 for body text and deeper headings.
  */
-export function findColumnGutter(xs: number[], pageWidth: number): number | null {
-  if (xs.length < 40) return null;
-  const counts = new Uint32Array(Math.max(0, Math.ceil(pageWidth / 2)));
-  for (const x of xs) {
-    const bin = Math.floor(x / 2);
-    if (bin >= 0 && bin < counts.length) counts[bin]++;
+export function classifyHeading(text: string): number {
+  const t = text.trim();
+  if (!headingShaped(t)) return MATTER_HEADING.test(t) ? 1 : 0;
+  if (MATTER_HEADING.test(t)) return 1;
+  const depth = numberDepth(t);
+  return depth === 1 || depth === 2 ? depth : 0;
+}
+
+/**
+ * The x that splits a two-column page, or null for one column. A gutter is a band of at least
+ * 8 units, between 35% and 65% of the width, that no piece's extent (x to x + width) crosses over
+ * most of the body's height (or over all of it below a title block, at least 30%), with text on
+ * both sides of it there. Pieces that do cross it above or
+ * below (a title block, a wide figure's caption) are full-width blocks, read apart.
+ */
+export function findColumnGutter(pieces: TextPiece[], pageWidth: number): number | null {
+  const placed = pieces.filter((p) => p.str.trim());
+  if (placed.length < 40) return null;
+  const binCount = Math.max(0, Math.ceil(pageWidth / 2));
+  const first = Math.floor((0.35 * pageWidth) / 2);
+  const last = Math.min(binCount - 1, Math.floor((0.65 * pageWidth) / 2));
+  if (last < first) return null;
+
+  let top = -Infinity;
+  let bottom = Infinity;
+  for (const p of placed) {
+    top = Math.max(top, p.transform[5] + (p.height || 0));
+    bottom = Math.min(bottom, p.transform[5]);
   }
-  let bestStart = 0;
+  const bodyHeight = top - bottom;
+  if (!(bodyHeight > 0)) return null;
+
+  // For every bin of the search range: the tallest stretch of the body that no piece crosses
+  // there and that has text on both sides of the bin.
+  const crossing: number[][] = Array.from({ length: last - first + 1 }, () => []);
+  for (const p of placed) {
+    const x = p.transform[4];
+    const end = x + Math.max(0, p.width ?? 0);
+    const from = Math.max(first, Math.floor(x / 2));
+    const to = Math.min(last, Math.floor(end / 2));
+    for (let bin = from; bin <= to; bin++) crossing[bin - first].push(p.transform[5]);
+  }
+  const free = new Uint8Array(last - first + 1);
+  for (let i = 0; i < crossing.length; i++) {
+    const ys = crossing[i].sort((a, b) => b - a);
+    let stretchTop = top;
+    let best = 0;
+    let bestBottom = bottom;
+    for (const y of [...ys, bottom - 2]) {
+      if (stretchTop - (y + 1) > best) {
+        best = stretchTop - (y + 1);
+        bestBottom = y + 1;
+      }
+      stretchTop = Math.min(stretchTop, y - 1);
+    }
+    // Most of the body, or the whole of it under a title block or above a wide figure.
+    const atEdge = bestBottom < bottom || bestBottom + best >= top;
+    const tall = best >= 0.5 * bodyHeight || (atEdge && best >= 0.3 * bodyHeight);
+    if (tall && bothSides(placed, (first + i) * 2, bestBottom, bestBottom + best, pageWidth)) free[i] = 1;
+  }
+
+  let bestStart = -1;
   let bestLength = 0;
   let runStart = 0;
   let runLength = 0;
-  const last = Math.floor((0.65 * pageWidth) / 2);
-  for (let bin = Math.floor((0.35 * pageWidth) / 2); bin <= last; bin++) {
-    if (counts[bin]) {
+  for (let i = 0; i < free.length; i++) {
+    if (!free[i]) {
       runLength = 0;
       continue;
     }
-    if (runLength === 0) runStart = bin;
+    if (runLength === 0) runStart = i;
     runLength++;
     if (runLength > bestLength) {
       bestStart = runStart;
@@ -75,12 +192,99 @@ export function findColumnGutter(xs: number[], pageWidth: number): number | null
     }
   }
   if (bestLength < 4) return null;
-  return (bestStart + bestLength / 2) * 2;
+  return (first + bestStart + bestLength / 2) * 2;
 }
+
+/**
+ * Whether columns of running text stand left and right of x within the stretch: on each side,
+ * a quarter of the page wide or more, rows over at least half of it, a third of them or more reaching the column's inner edge and
+ * two in five or more filling most of the column's width, as justified text does (a table's
+ * cells do not).
+ */
+function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, pageWidth: number): boolean {
+  // Rows 5 units high, so that a line's raised and lowered pieces stay in one.
+  const left = new Map<number, [number, number]>();
+  const right = new Map<number, [number, number]>();
+  let em = 4;
+  for (const p of pieces) {
+    const y = p.transform[5];
+    if (y < bottom || y > top) continue;
+    const start = p.transform[4];
+    const end = start + Math.max(0, p.width ?? 0);
+    const side = start < x ? left : right;
+    const row = side.get(Math.round(y / 5));
+    side.set(Math.round(y / 5), row ? [Math.min(row[0], start), Math.max(row[1], end)] : [start, end]);
+    em = Math.max(em, p.height || 0);
+  }
+  const column = (rows: Map<number, [number, number]>, inner: 0 | 1) => {
+    const ys = [...rows.keys()];
+    if (ys.length < 5 || (Math.max(...ys) - Math.min(...ys)) * 5 < (top - bottom) / 2) return false;
+    const spans = [...rows.values()];
+    const from = Math.min(...spans.map((r) => r[0]));
+    const to = Math.max(...spans.map((r) => r[1]));
+    if (to - from < 0.25 * pageWidth) return false;
+    const edge = inner ? to : from;
+    const atEdge = spans.filter((r) => Math.abs(r[inner] - edge) <= em).length;
+    const full = spans.filter((r) => r[1] - r[0] >= 0.6 * (to - from)).length;
+    return atEdge * 3 >= spans.length && full * 5 >= spans.length * 2;
+  };
+  return column(left, 1) && column(right, 0);
+}
+
+/**
+ * The lines of one page in reading order. With a gutter, the page is cut into horizontal bands:
+ * a band whose pieces all keep to one side of the gutter is read left column first, then right;
+ * a band crossing it (a title block, a wide figure) is read as it stands.
+ */
+export function layoutPage(pieces: TextPiece[], pageWidth: number, page: number): PdfLine[] {
+  const gutter = findColumnGutter(pieces, pageWidth);
+  if (gutter === null) return assembleLines(pieces, page);
+  const crosses = (p: TextPiece) =>
+    p.transform[4] < gutter && p.transform[4] + Math.max(0, p.width ?? 0) > gutter && p.str.trim() !== '';
+  // Bands: runs of pieces, top down, that either cross the gutter or keep to its sides.
+  const sorted = pieces.filter((p) => p.str.trim()).sort((a, b) => b.transform[5] - a.transform[5]);
+  const crossingYs = sorted.filter(crosses).map((p) => p.transform[5]);
+  const tolerance = lineTolerance(sorted.map((p) => p.height || Math.abs(p.transform[3]) || 10));
+  const inWide = (p: TextPiece) => crossingYs.some((c) => Math.abs(c - p.transform[5]) <= tolerance);
+  const lines: PdfLine[] = [];
+  let at = 0;
+  while (at < sorted.length) {
+    const wide = inWide(sorted[at]);
+    let next = at;
+    while (next < sorted.length && inWide(sorted[next]) === wide) next++;
+    const band = sorted.slice(at, next);
+    if (wide) {
+      lines.push(...assembleLines(band, page));
+    } else {
+      lines.push(
+        ...assembleLines(
+          band.filter((p) => p.transform[4] < gutter),
+          page,
+        ),
+      );
+      lines.push(
+        ...assembleLines(
+          band.filter((p) => p.transform[4] >= gutter),
+          page,
+        ),
+      );
+    }
+    at = next;
+  }
+  return lines;
+}
+
+/** How far apart in y two pieces of one line may be: 0.45 of the median piece height. */
+const lineTolerance = (heights: number[]) => Math.max(1.5, 0.45 * (medianOf(heights) || 10));
 
 const roundTenth = (v: number) => Math.round(v * 10) / 10;
 
-/** The lines of one column (or of a whole page): pieces grouped by y, top of the page first. */
+/**
+ * The lines of one column (or of a whole page): pieces grouped by y, top of the page first, each
+ * line's pieces left to right. A blank goes between two pieces where the gap from the first one's
+ * end is wider than a fifth of an em (a full em between two CJK characters, whose runs are set
+ * close), so visible word spaces survive.
+ */
 export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
   const seen = new Set<string>();
   const placed: PlacedPiece[] = [];
@@ -92,65 +296,223 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
     const key = `${x}\u0000${y}\u0000${piece.str}`;
     if (seen.has(key)) continue;
     seen.add(key);
-    placed.push({ x, y, h: piece.height || Math.abs(piece.transform[3]) || 10, s: piece.str });
+    const h = piece.height || Math.abs(piece.transform[3]) || 10;
+    placed.push({ x, y, end: x + Math.max(0, piece.width ?? 0), h, s: piece.str, bold: piece.bold ?? false });
   }
   if (placed.length === 0) return [];
 
   placed.sort((a, b) => b.y - a.y || a.x - b.x);
-  const tolerance = Math.max(1.5, 0.45 * (medianOf(placed.map((p) => p.h)) || 10));
+  const tolerance = lineTolerance(placed.map((p) => p.h));
 
-  const lines: PdfLine[] = [];
+  // Each line is anchored at its tallest piece; large type gets a tolerance of its own size, so
+  // that a raised or lowered letter of a logo stays in the line.
+  const groups: { pieces: PlacedPiece[]; anchor: PlacedPiece }[] = [];
   for (const piece of placed) {
-    const line = lines[lines.length - 1];
-    if (line && Math.abs(piece.y - line.y) <= tolerance) {
-      const gap =
-        piece.x - line.x > 0.8 * piece.h && ASCII_ALNUM.test(line.text.slice(-1)) && ASCII_ALNUM.test(piece.s[0]);
-      line.text += (gap ? ' ' : '') + piece.s;
-      line.x = piece.x;
+    const group = groups[groups.length - 1];
+    const reach = group && Math.max(tolerance, 0.45 * Math.min(piece.h, group.anchor.h));
+    if (group && Math.abs(piece.y - group.anchor.y) <= reach) {
+      group.pieces.push(piece);
+      if (piece.h > group.anchor.h) group.anchor = piece;
     } else {
-      lines.push({ page, y: piece.y, x: piece.x, height: piece.h, text: piece.s });
+      groups.push({ pieces: [piece], anchor: piece });
     }
+  }
+  const left = Math.min(...placed.map((p) => p.x));
+  const right = Math.max(...placed.map((p) => p.end));
+  return groups.map(({ pieces: group }) => {
+    const first = group[0];
+    const ordered = [...group].sort((a, b) => a.x - b.x);
+    let text = '';
+    let end = -Infinity;
+    let boldChars = 0;
+    let chars = 0;
+    const charsOfHeight = new Map<number, number>();
+    for (const p of ordered) {
+      const em = Math.max(p.h, 1);
+      const gap = p.x - end;
+      const tight = CJK.test(text.slice(-1)) && CJK.test(p.s[0]);
+      if (text && gap > (tight ? 0.5 : 0.2) * em && !/\s$/.test(text)) text += ' ';
+      text += p.s;
+      end = Math.max(end, p.end > p.x ? p.end : p.x + p.s.length * 0.5 * p.h);
+      chars += p.s.length;
+      if (p.bold) boldChars += p.s.length;
+      charsOfHeight.set(p.h, (charsOfHeight.get(p.h) ?? 0) + p.s.length);
+    }
+    return {
+      page,
+      y: first.y,
+      x: ordered[0].x,
+      end,
+      height: [...charsOfHeight].reduce((a, b) => (b[1] > a[1] ? b : a))[0],
+      bold: boldChars * 2 > chars,
+      text,
+      left,
+      right,
+    };
+  });
+}
+
+/**
+ * Leaves out margin line numbers: bare numbers standing one above the other, aligned at one edge,
+ * beside the text rather than inside it, at least ten on the page, counting on by one.
+ */
+export function dropLineNumbers(pieces: TextPiece[]): TextPiece[] {
+  const numbers = pieces.filter((p) => /^\s*[0-9]{1,4}\s*$/.test(p.str));
+  if (numbers.length < 10) return pieces;
+  const text = pieces.filter((p) => p.str.trim() && !/^\s*[0-9]{1,4}\s*$/.test(p.str));
+  const textLeft = Math.min(...text.map((p) => p.transform[4]));
+  const textRight = Math.max(...text.map((p) => p.transform[4] + (p.width ?? 0)));
+  const byEdge = new Map<number, TextPiece[]>();
+  for (const p of numbers) {
+    const end = p.transform[4] + (p.width ?? 0);
+    const margin =
+      end <= textLeft + 1 ? Math.round(end) : p.transform[4] >= textRight - 1 ? -Math.round(p.transform[4]) : null;
+    if (margin === null) continue;
+    byEdge.set(margin, [...(byEdge.get(margin) ?? []), p]);
+  }
+  // Counting on by one down the margin, unlike the page numbers of a contents page.
+  const counting = (group: TextPiece[]) => {
+    const values = [...group].sort((a, b) => b.transform[5] - a.transform[5]).map((p) => Number(p.str));
+    const steps = values.slice(1).filter((v, i) => v - values[i] === 1).length;
+    return group.length >= 10 && steps >= 0.8 * (values.length - 1);
+  };
+  const drop = new Set([...byEdge.values()].filter(counting).flat());
+  return drop.size ? pieces.filter((p) => !drop.has(p)) : pieces;
+}
+
+/**
+ * Drops page furniture from the top and bottom lines of each page (running heads and feet, page
+ * numbers): the lines at a height where lines repeating, digits aside, on other pages stand on at
+ * least three pages and where most pages have a top or bottom line; and bare page numbers.
+ */
+export function removeFurniture(pages: PdfLine[][]): PdfLine[][] {
+  const edges = pages.map((lines) => {
+    const ys = [...new Set(lines.map((l) => l.y))].sort((a, b) => b - a);
+    const keep = new Set([...ys.slice(0, 2), ...ys.slice(-2)]);
+    return new Set(lines.filter((l) => keep.has(l.y)));
+  });
+  const slot = (l: PdfLine) => Math.round(l.y / 2);
+  const key = (l: PdfLine) => `${slot(l)}\u0000${l.text.replace(/[0-9\s]+/g, '')}`;
+  const pagesOfKey = new Map<string, number>();
+  const pagesAtSlot = new Map<number, number>();
+  for (const edge of edges) {
+    for (const k of new Set([...edge].map(key))) pagesOfKey.set(k, (pagesOfKey.get(k) ?? 0) + 1);
+    for (const s of new Set([...edge].map(slot))) pagesAtSlot.set(s, (pagesAtSlot.get(s) ?? 0) + 1);
+  }
+  const repeatingAtSlot = new Map<number, number>();
+  for (const edge of edges) {
+    const slots = new Set([...edge].filter((l) => (pagesOfKey.get(key(l)) ?? 0) >= 2).map(slot));
+    for (const s of slots) repeatingAtSlot.set(s, (repeatingAtSlot.get(s) ?? 0) + 1);
+  }
+  const near = (counts: Map<number, number>, s: number) =>
+    Math.max(...[s - 1, s, s + 1].map((t) => counts.get(t) ?? 0));
+  const furniture = (l: PdfLine) =>
+    BARE_PAGE_NUMBER.test(l.text) ||
+    (near(repeatingAtSlot, slot(l)) >= Math.min(3, pages.length) && near(pagesAtSlot, slot(l)) * 2 > pages.length);
+  return pages.map((lines, i) => withColumnEdges(lines.filter((l) => !edges[i].has(l) || !furniture(l))));
+}
+
+/** Sets each column's edges from the lines left in it, so that a dropped page number no longer widens it. */
+function withColumnEdges(lines: PdfLine[]): PdfLine[] {
+  const columns = new Map<string, PdfLine[]>();
+  for (const l of lines) {
+    const key = `${l.left}\u0000${l.right}`;
+    columns.set(key, [...(columns.get(key) ?? []), l]);
+  }
+  for (const column of columns.values()) {
+    const left = Math.min(...column.map((l) => l.x));
+    const right = Math.max(...column.map((l) => l.end));
+    for (const l of column) Object.assign(l, { left, right });
   }
   return lines;
 }
 
-/** Paragraphs from the document's lines, in order; every heading line is a paragraph of its own. */
-export function assembleParagraphs(lines: PdfLine[]): string[] {
-  const median = medianOf(lines.map((l) => l.height)) || 10;
-  const paragraphs: string[] = [];
-  let buffer = '';
+/**
+ * Paragraphs from the document's lines, in order. A paragraph starts on a line indented from its
+ * column's edge, after a short line, after a gap wider than the usual line spacing, where the font
+ * size or weight changes, and at every heading line, which is a paragraph of its own. Lines join
+ * with a blank, except between two CJK characters and after a hyphenated word.
+ */
+export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
+  const spacing = medianOf(
+    lines.flatMap((l, i) => {
+      const previous = lines[i - 1];
+      if (!previous || previous.page !== l.page || previous.left !== l.left) return [];
+      const d = previous.y - l.y;
+      return d > 0 ? [d] : [];
+    }),
+  );
+  const bodyHeight = medianOf(lines.map((l) => l.height)) || 10;
+  const lineSpacing = spacing > 0 ? spacing : 1.2 * bodyHeight;
+
+  const blocks: PdfBlock[] = [];
+  let block: PdfBlock | null = null;
   const close = () => {
-    const text = buffer.replace(/\s+/g, ' ').trim();
-    if (text) paragraphs.push(text);
-    buffer = '';
+    if (block) {
+      block.text = block.text.replace(/\s+/g, ' ').trim();
+      if (block.text) blocks.push(block);
+    }
+    block = null;
   };
 
   let previous: PdfLine | undefined;
+  let previousHeading = false;
   for (const line of lines) {
     const text = line.text.trim();
     if (!text) continue;
-    const heading = classifyHeading(text) > 0;
-    if (previous) {
-      const before = previous.text.trim();
-      if (
-        line.page !== previous.page ||
-        previous.y - line.y > 1.9 * median ||
-        heading ||
-        (line.x - previous.x > 1.2 * median && (SENTENCE_END.test(before) || CLOSING_PARENTHESIS.test(before)))
-      ) {
-        close();
-      }
+    const continued = line.heading === -1;
+    const heading = continued || (line.heading ?? 0) > 0 || prominentHeading(line, bodyHeight);
+    if (previous && block) {
+      const before = (block as PdfBlock).text.trim();
+      const em = Math.max(line.height, 1);
+      const sameColumn = previous.page === line.page && previous.left === line.left;
+      const newColumn = !sameColumn;
+      const indent = line.x - line.left > 0.8 * em && line.x - line.left < 0.3 * (line.right - line.left);
+      const short = previous.end < previous.right - 2.5 * em && !OPEN_END.test(before);
+      const gap = sameColumn && previous.y - line.y > 1.5 * lineSpacing;
+      const shape =
+        Math.abs(line.height - previous.height) > 0.15 * Math.min(line.height, previous.height) ||
+        line.bold !== previous.bold;
+      if (!continued && (heading || previousHeading || indent || short || gap || shape)) close();
+      else if (newColumn && SENTENCE_END.test(before) && indent) close();
     }
-    buffer += text;
+    if (!block) {
+      block = {
+        text: text,
+        page: line.page,
+        height: line.height,
+        bold: line.bold,
+        lines: 1,
+        heading: Math.max(0, line.heading ?? 0),
+      };
+    } else {
+      const b = block as PdfBlock;
+      b.text += joiner(b.text, text) + text;
+      b.lines++;
+    }
     previous = line;
-    if (heading) close();
+    previousHeading = heading;
   }
   close();
-  return paragraphs;
+  return blocks;
+}
+
+/** What goes between two joined lines: nothing between CJK characters or after a hyphen. */
+export function joiner(before: string, after: string): string {
+  if (HYPHENATED.test(before)) return '';
+  if (CJK.test(before.slice(-1)) && CJK.test(after[0])) return '';
+  return ' ';
+}
+
+/** A line set larger or bolder than the body text, shaped like a numbered heading. */
+function prominentHeading(line: PdfLine, bodyHeight: number): boolean {
+  const larger = line.height > 1.1 * bodyHeight;
+  if (!larger && !line.bold) return false;
+  return classifyHeading(line.text) > 0 || /^(chapter|part)\s+\S+$/i.test(line.text.trim());
 }
 
 /** The element at index floor(n / 2) of the values in ascending order; 0 for none. */
-function medianOf(values: number[]): number {
+export function medianOf(values: number[]): number {
   if (values.length === 0) return 0;
   return values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 }

@@ -1,7 +1,7 @@
 // The benchmark's page: the readers and what they are measured against, side by side in one page.
 import JSZip from 'jszip';
 import mammoth from 'mammoth/mammoth.browser.min.js';
-import { getDocument } from 'pdfjs-dist';
+import { openPdf } from '../../../frontend/intake/pdfOpen';
 import { parseDocx } from '../../../frontend/intake/docx';
 
 const files = new Map<string, File>();
@@ -23,13 +23,7 @@ async function docxFloor(file: File, decode: 'jszip' | 'textdecoder'): Promise<v
 
 /** The PDF floor: the library's text content and operator list of every page, nothing more. */
 async function pdfFloor(file: File): Promise<void> {
-  const task = getDocument({
-    data: new Uint8Array(await file.arrayBuffer()),
-    isEvalSupported: false,
-    cMapUrl: '/pdfjs/cmaps/',
-    cMapPacked: true,
-    standardFontDataUrl: '/pdfjs/standard_fonts/',
-  });
+  const task = openPdf(new Uint8Array(await file.arrayBuffer()));
   try {
     const pdf = await task.promise;
     for (let n = 1; n <= pdf.numPages; n++) {
@@ -47,7 +41,6 @@ const measures = {
   docxFloorJszip: (f: File) => docxFloor(f, 'jszip'),
   docxFloorDecoder: (f: File) => docxFloor(f, 'textdecoder'),
   mammoth: async (f: File) => mammoth.extractRawText({ arrayBuffer: await f.arrayBuffer() }),
-  // The reader's own module sets the worker for the library that both share.
   pdf: async (f: File) => (await import('../../../frontend/intake/pdf')).parsePdf(f),
   pdfFloor: pdfFloor,
 };
