@@ -102,7 +102,8 @@ const CORPUS: [string, Expected][] = [
 
   // PDF: titles by type size, chapters and sections from the outline or by heading shape, the
   // reference list under its last heading.
-  ['pdf/ctex-manual-zh.pdf', { title: 'CTeX 宏集手册', chapterCount: 14, words: 63_200, poor: false }],
+  // References: the contents line names the list first; the list itself holds 2 entries on p. 37.
+  ['pdf/ctex-manual-zh.pdf', { title: 'CTeX 宏集手册', chapterCount: 14, words: 63_200, refs: 2, poor: false }],
   [
     'pdf/lshort-zh-cn.pdf',
     { title: '一份（不太）简短的 LaTeX 2ε 介绍', chapterCount: 8, sections: 49, words: 58_100, poor: false },
@@ -115,6 +116,7 @@ const CORPUS: [string, Expected][] = [
       chapterCount: 4,
       sections: 16,
       words: 6_400,
+      refs: 34,
       poor: false,
     },
   ],
@@ -167,7 +169,7 @@ const CORPUS: [string, Expected][] = [
       poor: false,
     },
   ],
-  // References: unnumbered APA entries.
+  // References: unnumbered APA entries set with a hanging indent, the appendices after them.
   [
     'pdf/apa7-long-sample.pdf',
     {
@@ -176,6 +178,7 @@ const CORPUS: [string, Expected][] = [
       chapterCount: 3,
       sections: 4,
       words: 2_400,
+      refs: 3,
       poor: false,
     },
   ],
@@ -185,7 +188,7 @@ const CORPUS: [string, Expected][] = [
     { title: 'Template AASTEXArticle with Examples: v6.31', sections: 5, words: 7_200, refs: 0, poor: false },
   ],
   // The bibliography has alphabetic keys.
-  ['pdf/cleanthesis-sample-en.pdf', { title: 'The Clean Thesis Style', words: 14_000, poor: false }],
+  ['pdf/cleanthesis-sample-en.pdf', { title: 'The Clean Thesis Style', words: 14_000, refs: 9, poor: false }],
   // Chapters are printed "Chapter 1" over their title; running heads repeat them.
   [
     'pdf/alice-in-wonderland.pdf',

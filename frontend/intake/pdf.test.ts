@@ -31,6 +31,10 @@ const failure = (promise: Promise<unknown>) =>
     (error: Error) => error.message,
   );
 
+/** Reference entries [1] … [n], each a paragraph of its own. */
+const entries = (n: number) =>
+  Array.from({ length: n }, (_, i) => [`[${i + 1}] Author ${i}. A study of reviews. 2020.`, '']).flat();
+
 /** Twenty lines of body text, enough for the text-layer check. */
 const filler = Array.from({ length: 20 }, (_, i) => `正文第 ${i + 1} 行，论述研究的背景与问题以及本文采用的方法`);
 
@@ -104,30 +108,26 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect(texts(result)).toEqual([lines.join(' ')]);
   });
 
-  it('counts the larger of bracketed numbers and numbered entries after the references heading', async () => {
-    const entries = Array.from({ length: 12 }, (_, i) => `[${i + 1}] Author ${i}. A study of reviews. 2020.`);
+  it.each<[string, Line[], Line[], number]>([
+    [
+      'entries from the last heading to the next, not citations in a later part',
+      [h('参考文献'), ...Array.from({ length: 12 }, (_, i) => `[${i + 1}] 作者${i}. 评审研究[J]. 2020.`)],
+      [h('附录 A 补充内容'), '如 [3] 与 [7] 所述，方法成立。'],
+      12,
+    ],
+    [
+      'a closing run [1] … [n] without a heading, not numbered sentences',
+      ['1. A first numbered sentence, long enough not to be a heading.', '', ...entries(3)],
+      [],
+      3,
+    ],
+  ])('counts references: %s', async (_, first, second, count) => {
     const result = await read([
-      { texts: column(['1. Introduction', ...filler, '', 'References', ...entries]) },
-      { texts: column(['Appendix', '', 'As shown in [3] and [7], the method holds.']) },
+      { texts: column(['1. Introduction', ...filler, '', ...first]) },
+      ...(second.length ? [{ texts: column(second) }] : []),
     ]);
-    expect(result.refCount).toBe(14);
+    expect(result.refCount).toBe(count);
     expect(result.warnings).not.toContain(NO_REFERENCES);
-  });
-
-  it('takes a paragraph that merely begins with References as the heading', async () => {
-    const result = await read([
-      {
-        texts: column([
-          'References to earlier work are given at the end of this paper.',
-          ...filler,
-          '',
-          '1. A first entry of the reference list, long enough not to be a heading.',
-          '',
-          '2. A second entry of the reference list, long enough not to be a heading.',
-        ]),
-      },
-    ]);
-    expect(result.refCount).toBe(2);
   });
 
   it.each<[string, PdfPage[], PdfOptions, string]>([

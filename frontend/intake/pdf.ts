@@ -7,6 +7,7 @@ import { OPS, type PDFDocumentProxy, type PDFPageProxy } from 'pdfjs-dist';
 import type { TextItem } from 'pdfjs-dist/types/src/display/api';
 import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
 import { openPdf } from './pdfOpen';
+import { countReferences } from './references';
 import {
   assembleParagraphs,
   classifyHeading,
@@ -26,11 +27,7 @@ const FRONT_MATTER = '前置';
 /** Front and back matter: never counted as a chapter. */
 const MATTER =
   /^(参考文献|references|bibliography|致谢|附录|appendix|appendices|摘要|abstract|关键词|keywords|目录|contents|前言|索引|index|acknowledge?ments?)/i;
-const REFERENCES_HEADING = /^(参考文献|references)\s*[:：]?/i;
-const REFERENCES_ALONE = /^(参考文献|references|bibliography)\s*[:：]?$/i;
 const NOT_A_TITLE = /^(摘要|abstract|关键词|keywords)/i;
-const NUMBERED_ENTRY = /^\d+[.、]/;
-const BRACKETED_NUMBER = /\[\d+\]/g;
 const HANZI = /[\u4e00-\u9fa5]/g;
 const LATIN_WORD = /[A-Za-z]+/g;
 /** A letter or CJK character three or more times in a row, each maximal run once. */
@@ -115,12 +112,9 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
     (hanziGaps > 30 && hanziGaps * 20 > hanzi) ||
     (headings.length === 0 && lengths[Math.floor(lengths.length / 2)] < 12);
 
-  // The last reference heading standing alone (a contents line names it first), else the first
-  // paragraph that begins with the word.
-  let headingAt = texts.length - 1;
-  while (headingAt >= 0 && !(REFERENCES_ALONE.test(texts[headingAt].trim()) && !contentsLine(texts[headingAt])))
-    headingAt--;
-  const referencesAt = headingAt >= 0 ? headingAt : texts.findIndex((t) => REFERENCES_HEADING.test(t.trim()));
+  const references = countReferences(
+    blocks.map((b, i) => ({ text: b.text, level: Math.max(0, levels[i]), hanging: b.hanging })),
+  );
   const warnings: string[] = [];
   if (poor) {
     warnings.push(
@@ -128,7 +122,7 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
     );
   }
   warnings.push('PDF 无样式信息，章节按标题形态识别，可能需要人工确认');
-  if (referencesAt < 0) warnings.push('未找到「参考文献」段落，文献核验将跳过');
+  if (!references.found) warnings.push('未找到「参考文献」段落，文献核验将跳过');
   if (imageCount > 0) warnings.push(`检测到 ${imageCount} 张图片，图片内容未参与评审`);
 
   return {
@@ -137,7 +131,7 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
     words: hanzi + (fullText.match(LATIN_WORD)?.length ?? 0),
     chapterCount: headings.filter((h) => h.level === 1 && h.counted).length,
     sectionCount: headings.filter((h) => h.level === 2 && h.counted).length,
-    refCount: referencesAt < 0 ? 0 : countReferences(texts.slice(referencesAt + 1)),
+    refCount: references.count,
     paragraphs,
     warnings,
     parsedMs: Math.max(1, Math.round(performance.now() - started)),
@@ -393,15 +387,3 @@ function documentTitle(
 }
 
 const squeeze = (text: string) => text.replace(/\s+/g, '');
-
-/** The larger of the bracketed numbers after the references heading and its numbered entries. */
-function countReferences(after: string[]): number {
-  let bracketed = 0;
-  let numbered = 0;
-  for (const text of after) {
-    bracketed += text.match(BRACKETED_NUMBER)?.length ?? 0;
-    const entry = text.trim();
-    if (NUMBERED_ENTRY.test(entry) && entry.length > 8) numbered++;
-  }
-  return Math.max(bracketed, numbered);
-}

@@ -270,7 +270,65 @@ describe('assembleParagraphs', () => {
       ],
       ['前文', '4 Concepts: a very long title', '后文'],
     ],
+    [
+      'author–year entries set with a hanging indent: one paragraph each, the first line at the edge',
+      [
+        line('Lassen, S. R., & Sailor, W. (2006). The relationship of', 700),
+        line('behavior support to academic achievement in an urban', 686, { x: 67 }),
+        line('the Schools, 43(6), 701–712.', 672, { x: 67, end: 300 }),
+        line('Shotton, M. A. (1989). Computer addiction? A study of', 658),
+        line('Francis.', 644, { x: 67, end: 120 }),
+        line('von Davier, M. (2011). Measuring growth.', 630, { end: 300 }),
+      ],
+      [
+        'Lassen, S. R., & Sailor, W. (2006). The relationship of behavior support to academic achievement in an urban the Schools, 43(6), 701–712.',
+        'Shotton, M. A. (1989). Computer addiction? A study of Francis.',
+        'von Davier, M. (2011). Measuring growth.',
+      ],
+    ],
+    [
+      'labelled entries whose label hangs out: a full further line goes on, the next label starts one',
+      [
+        line('[4] JAFARKARIMI H. A naive recommendation model for large', 700),
+        line('databases[J]. 2012, 2(3): 216-219.', 686, { x: 72 }),
+        line('[5] SINGHAL A. Introducing the knowledge graph[J]. 2012,', 672),
+        line('5: 1-16.', 658, { x: 72, end: 120 }),
+        line('[6] 霍斯尼. 谷物科学与工艺学原理[M]. 北京: 中国食品出版社, 1989.', 644),
+        line('[7] 王夫之. 宋论[M]. 金陵: 曾氏, 1865.', 630, { end: 300 }),
+      ],
+      [
+        '[4] JAFARKARIMI H. A naive recommendation model for large databases[J]. 2012, 2(3): 216-219.',
+        '[5] SINGHAL A. Introducing the knowledge graph[J]. 2012, 5: 1-16.',
+        '[6] 霍斯尼. 谷物科学与工艺学原理[M]. 北京: 中国食品出版社, 1989.',
+        '[7] 王夫之. 宋论[M]. 金陵: 曾氏, 1865.',
+      ],
+    ],
+    [
+      'an indented first line after a full last line still starts a paragraph',
+      [
+        line('the end of a paragraph whose last line runs full', 700),
+        line('A new paragraph opens indented and', 686, { x: 67 }),
+        line('goes on at the edge.', 672, { end: 300 }),
+        line('“Oh!” said Alice.', 658, { x: 67, end: 200 }),
+        line('“Indeed,” said the Hatter.', 644, { x: 67, end: 250 }),
+      ],
+      [
+        'the end of a paragraph whose last line runs full',
+        'A new paragraph opens indented and goes on at the edge.',
+        '“Oh!” said Alice.',
+        '“Indeed,” said the Hatter.',
+      ],
+    ],
   ])('%s', (_, lines, paragraphs) => {
     expect(texts(lines)).toEqual(paragraphs);
+  });
+
+  it('marks paragraphs set with a hanging indent', () => {
+    const blocks = assembleParagraphs([
+      line('Shotton, M. A. (1989). Computer addiction? A study of', 700),
+      line('Francis.', 686, { x: 67, end: 120 }),
+      line('A body paragraph at the edge.', 672, { end: 300 }),
+    ]);
+    expect(blocks.map((b) => b.hanging)).toEqual([true, false]);
   });
 });

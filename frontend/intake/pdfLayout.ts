@@ -60,6 +60,8 @@ export interface PdfBlock {
   lines: number;
   /** A level the outline gave its first line, 0 if none. */
   heading: number;
+  /** Its further lines are indented past the first, as entries of a reference list are set. */
+  hanging: boolean;
 }
 
 const MATTER_HEADING = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)\s*[:：]?$/i;
@@ -72,6 +74,8 @@ const HYPHENATED = /[A-Za-z]-$/;
 const DOT_LEADER = /(\.\s?){4,}|…{2,}|·{4,}/;
 const TRAILING_PAGE_NUMBER = /\S\s+([0-9]{1,4}|[ivxlc]{1,7})$/i;
 const BARE_PAGE_NUMBER = /^[-–—\s]*([0-9]{1,4}|[ivxlc]{1,7})[-–—\s]*$/i;
+/** A reference entry's label: "[12]", "［12］". */
+const ENTRY_LABEL = /^(\[\d{1,4}\]|［\d{1,4}］)/;
 
 /** Heading numbers: the label and how deep it goes (1 a chapter, 2 a section, more is deeper). */
 const NUMBER_LABELS: [RegExp, (m: RegExpMatchArray) => number][] = [
@@ -430,7 +434,9 @@ function withColumnEdges(lines: PdfLine[]): PdfLine[] {
 /**
  * Paragraphs from the document's lines, in order. A paragraph starts on a line indented from its
  * column's edge, after a short line, after a gap wider than the usual line spacing, where the font
- * size or weight changes, and at every heading line, which is a paragraph of its own. Lines join
+ * size or weight changes, at a line opening with an entry label ("[12]") when the paragraph opened
+ * with one, and at every heading line, which is a paragraph of its own. An indented line goes on
+ * the paragraph instead where the lines are set with a hanging indent (see `hangsOn`). Lines join
  * with a blank, except between two CJK characters and after a hyphenated word.
  */
 export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
@@ -457,26 +463,38 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
 
   let previous: PdfLine | undefined;
   let previousHeading = false;
-  for (const line of lines) {
+  /** The x of the indented further lines of the paragraph being read, where it hangs. */
+  let hangingAt: number | null = null;
+  lines.forEach((line, at) => {
     const text = line.text.trim();
-    if (!text) continue;
+    if (!text) return;
     const continued = line.heading === -1;
     const heading = continued || (line.heading ?? 0) > 0 || prominentHeading(line, bodyHeight);
+    let hangs = false;
     if (previous && block) {
       const before = (block as PdfBlock).text.trim();
       const em = Math.max(line.height, 1);
       const sameColumn = previous.page === line.page && previous.left === line.left;
       const newColumn = !sameColumn;
-      const indent = line.x - line.left > 0.8 * em && line.x - line.left < 0.3 * (line.right - line.left);
-      const short = previous.end < previous.right - 2.5 * em && !OPEN_END.test(before);
+      const indent = indented(line) && line.x - line.left < 0.3 * (line.right - line.left);
+      const short = shortLine(previous) && !OPEN_END.test(before);
       const gap = sameColumn && previous.y - line.y > 1.5 * lineSpacing;
       const shape =
         Math.abs(line.height - previous.height) > 0.15 * Math.min(line.height, previous.height) ||
         line.bold !== previous.bold;
-      if (!continued && (heading || previousHeading || indent || short || gap || shape)) close();
+      const entry = ENTRY_LABEL.test(text) && ENTRY_LABEL.test(before);
+      hangs =
+        indent &&
+        !short &&
+        !gap &&
+        !shape &&
+        sameColumn &&
+        hangsOn((block as PdfBlock).lines, ENTRY_LABEL.test(before), previous, line, lines[at + 1], hangingAt, em);
+      if (!continued && !hangs && (heading || previousHeading || indent || short || gap || shape || entry)) close();
       else if (newColumn && SENTENCE_END.test(before) && indent) close();
     }
     if (!block) {
+      hangingAt = null;
       block = {
         text: text,
         page: line.page,
@@ -484,17 +502,55 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         bold: line.bold,
         lines: 1,
         heading: Math.max(0, line.heading ?? 0),
+        hanging: false,
       };
     } else {
       const b = block as PdfBlock;
       b.text += joiner(b.text, text) + text;
       b.lines++;
+      if (hangs) {
+        b.hanging = true;
+        hangingAt = line.x;
+      }
     }
     previous = line;
     previousHeading = heading;
-  }
+  });
   close();
   return blocks;
+}
+
+const emOf = (line: PdfLine) => Math.max(line.height, 1);
+/** The line starts in from its column's edge. */
+const indented = (line: PdfLine) => line.x - line.left > 0.8 * emOf(line);
+/** The line ends well before its column's right edge. */
+const shortLine = (line: PdfLine) => line.end < line.right - 2.5 * emOf(line);
+
+/**
+ * Whether an indented line goes on the paragraph above it as a further line of a hanging indent
+ * (an author–year entry, or an entry whose label hangs out): its paragraph's one line so far starts
+ * at the column's edge and runs full, or an earlier further line stands at the same x; and the
+ * paragraph opens with an entry label ("[12]"), or the line is followed the way further lines are:
+ * by another one at its x (it runs full itself) or, as the entry's last line, by the next entry at
+ * the edge. A normal paragraph's indented first line is followed by lines at the edge and runs full.
+ */
+function hangsOn(
+  linesSoFar: number,
+  labelled: boolean,
+  previous: PdfLine,
+  line: PdfLine,
+  next: PdfLine | undefined,
+  hangingAt: number | null,
+  em: number,
+) {
+  const started =
+    hangingAt === null ? linesSoFar === 1 && !indented(previous) : Math.abs(line.x - hangingAt) <= 0.3 * em;
+  if (!started) return false;
+  if (labelled) return true;
+  const nextInColumn = next && next.page === line.page && next.left === line.left ? next : undefined;
+  if (!nextInColumn) return shortLine(line);
+  if (Math.abs(nextInColumn.x - line.x) <= 0.3 * em) return !shortLine(line);
+  return shortLine(line) && !indented(nextInColumn);
 }
 
 /** What goes between two joined lines: nothing between CJK characters or after a hyphen. */

@@ -93,6 +93,22 @@ describe('countReferences', () => {
       { found: true, count: 2 },
     ],
     [
+      'a part named after the list ends it where the reader knows no heading level for it',
+      blocks(
+        'References',
+        '> Lassen, S. R., & Sailor, W. (2006). The relationship of behavior support.',
+        '> Shotton, M. A. (1989). Computer addiction?',
+        'Table 1',
+        'Appendix A',
+        'Instrument',
+        '> Suspendisse risus risus, lobortis eget, semper at, imperdiet sit amet.',
+        'Appendix B',
+        'List of Figures',
+        '3.1 Figure example: (a) example part one . . . . 14',
+      ),
+      { found: true, count: 2 },
+    ],
+    [
       'without a heading, a closing run [1] … [n] is the list',
       blocks(
         '# I. Introduction',

@@ -5,7 +5,9 @@
  *
  * The list stands under the last paragraph that is only a usual name of it ("参考文献",
  * "References", "Bibliography", …), so the contents line that names it earlier (and which carries
- * a page number) never counts; it runs to the next heading of the same or a higher level. Its
+ * a page number) never counts; it runs to the next heading of the same or a higher level, or to a
+ * paragraph that only names a part that follows the list (an appendix, the index, a list of
+ * figures), which a reader without styles may not know as a heading. Its
  * entries are the paragraphs that start one: "[n]", "［n］", a bracketed key ("[Jür00]"), "n." or
  * "n、", or a table row; only where none does, the author lines ("Smith, J.", or any paragraph set
  * with a hanging indent). Without such a heading, a closing run of entries numbered [1], [2], …
@@ -32,6 +34,9 @@ export interface ReferenceList {
 
 const HEADING_NAME =
   /^[-–—•\s]*(?:(?:第[一二三四五六七八九十百\d]+\s*[章节篇]|\d{1,2}\.?|[IVXLC]{1,6}\.|[A-Z]\.)\s*)?(?:参考文献|主要参考文献|参考资料|引用文献|references?|bibliography|literature cited|works cited|references and additional resources|references and further reading)\s*[:：]?$/i;
+/** The heading of a part that follows the reference list: "Appendix A", "附录 A 补充内容", "List of Figures". */
+const FOLLOWING_PART =
+  /^(?:appendix|appendices|附\s*录|acknowledge?ments?|致\s*谢|index|索\s*引|list of (?:figures|tables|listings)|插图清单|附表清单)(?:[\s:：]+[^.。]{0,30})?$/i;
 const NUMBERED_ENTRY = /^(?:\[\d{1,4}\]|［\d{1,4}］|\[[^\]\s][^\]]{0,15}\]|\d{1,4}[.、]\s*\S)/;
 const BRACKET_ENTRY = /^(?:\[[^\]\s][^\]]{0,15}\]|［\d{1,4}］)/;
 const BRACKET_NUMBER = /^[[［](\d{1,4})[\]］]/;
@@ -54,6 +59,7 @@ export function countReferences(blocks: readonly ReferenceBlock[]): ReferenceLis
   const list: ReferenceBlock[] = [];
   for (const block of blocks.slice(headingAt + 1)) {
     if (block.level > 0 && block.level <= top && !BRACKET_ENTRY.test(block.text)) break;
+    if (!block.row && FOLLOWING_PART.test(block.text)) break;
     list.push(block);
   }
   const numbered = list.filter((b) => b.row || (NUMBERED_ENTRY.test(b.text) && b.text.length >= MIN_ENTRY_LENGTH));
