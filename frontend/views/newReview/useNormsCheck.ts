@@ -1,0 +1,96 @@
+/**
+ * The norms pre-check of the new-review page: the catalog, the chosen pack and style (kept across
+ * visits), and the latest check's outcome. Only the latest check may change the page; leaving the
+ * page supersedes it.
+ */
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import type { ParsedManuscript } from '../../intake/manuscript';
+import { baselineForLevel, checkNorms, getNormsCatalog } from '../../service/client';
+import type { NormsCatalog, NormsCheckResult } from '../../service/types';
+import { readStored, storageKeys, writeStored } from './options';
+
+export interface NormsState {
+  running: boolean;
+  result: NormsCheckResult | null;
+  failure: string;
+}
+
+const NORMS_UNAVAILABLE = '规范预检暂时不可用，不影响提交评审';
+
+export interface NormsCheck {
+  catalog: NormsCatalog | null;
+  pack: string;
+  style: string;
+  /** Null until the first check starts. */
+  norms: NormsState | null;
+  findingsOpen: boolean;
+  toggleFindings: () => void;
+  /** Checks a manuscript against a target level with the pack and style chosen at this moment. */
+  check: (manuscript: ParsedManuscript, level: string) => void;
+  /** Keeps a new pack and checks the manuscript again, when there is one. */
+  choosePack: (id: string, manuscript: ParsedManuscript | null, level: string) => void;
+  chooseStyle: (id: string, manuscript: ParsedManuscript | null, level: string) => void;
+}
+
+export function useNormsCheck(): NormsCheck {
+  const [catalog, setCatalog] = useState<NormsCatalog | null>(null);
+  const [pack, setPack] = useState(() => readStored(storageKeys.pack) ?? 'journal');
+  const [style, setStyle] = useState(() => readStored(storageKeys.style) ?? '');
+  const [norms, setNorms] = useState<NormsState | null>(null);
+  const [findingsOpen, setFindingsOpen] = useState(false);
+  const catalogAsked = useRef(false);
+  const checkSeq = useRef(0);
+  // A check that follows a parse uses the choices of the moment the parse ends.
+  const chosen = useRef({ pack, style });
+  useLayoutEffect(() => {
+    chosen.current = { pack, style };
+  });
+
+  useEffect(() => {
+    if (!catalogAsked.current) {
+      catalogAsked.current = true;
+      getNormsCatalog().then(setCatalog, () => undefined);
+    }
+    return () => {
+      checkSeq.current += 1;
+    };
+  }, []);
+
+  const run = (manuscript: ParsedManuscript, packId: string, styleId: string, level: string) => {
+    const seq = ++checkSeq.current;
+    setNorms({ running: true, result: null, failure: '' });
+    setFindingsOpen(false);
+    checkNorms(manuscript.title || manuscript.fileName, manuscript.paragraphs, {
+      packId,
+      refStyle: styleId === '' ? undefined : styleId,
+      baseline: baselineForLevel(level),
+    }).then(
+      (result) => {
+        if (seq === checkSeq.current) setNorms({ running: false, result, failure: '' });
+      },
+      () => {
+        if (seq === checkSeq.current) setNorms({ running: false, result: null, failure: NORMS_UNAVAILABLE });
+      },
+    );
+  };
+
+  return {
+    catalog,
+    pack,
+    style,
+    norms,
+    findingsOpen,
+    toggleFindings: () => setFindingsOpen((open) => !open),
+    check: (manuscript, level) => run(manuscript, chosen.current.pack, chosen.current.style, level),
+    choosePack: (id, manuscript, level) => {
+      writeStored(storageKeys.pack, id);
+      setPack(id);
+      if (manuscript) run(manuscript, id, style, level);
+    },
+    chooseStyle: (id, manuscript, level) => {
+      writeStored(storageKeys.style, id);
+      setStyle(id);
+      if (manuscript) run(manuscript, pack, id, level);
+    },
+  };
+}
