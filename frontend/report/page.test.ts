@@ -1,9 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import {
   criteriaLabel,
+  dispositionText,
   filterIssues,
   issueSearchText,
   recordBaselineId,
+  reportHeading,
   reviewPresetOf,
   rulerX,
   shownIssueIndex,
@@ -95,5 +97,27 @@ describe('rulerX', () => {
     [-5, 6],
   ])('%d → %d', (score, x) => {
     expect(rulerX(score)).toBe(x);
+  });
+});
+
+describe('report heading', () => {
+  it.each([
+    [
+      { createdAt: '2026-03-04T05:06:07Z', meta: { skill: 's1', modelName: 'm-large', model: 'm' } },
+      't2-master',
+      { criteria: '硕士学位论文 · 3 条意见 · 2026-03-04 05:06', skill: 's1', model: 'm-large' },
+    ],
+    [{ meta: { model: 'm' } }, '', { criteria: '评审判准 · 3 条意见', skill: '—', model: 'm' }],
+    [{ meta: {} }, 'x-unknown', { criteria: 'x-unknown · 3 条意见', skill: '—', model: '—' }],
+  ])('%j under %j', (fields, baselineId, heading) => {
+    expect(reportHeading(rec(fields), baselineId, 3)).toEqual(heading);
+  });
+
+  it.each([
+    [{ verdict: '小修后录用', calibration: '接近' }, '小修后录用'],
+    [{ verdict: '', calibration: '接近' }, '接近'],
+    [{}, '（模型未返回，见意见自行判断）'],
+  ])('disposition of %j', (meta, text) => {
+    expect(dispositionText(rec({ meta }))).toBe(text);
   });
 });

@@ -1,8 +1,9 @@
 /** What the report page derives from a record beyond the view model: labels, the re-review preset, the issue filter. */
 import type { ReviewIssue, ReviewPreset, ReviewRecord } from '../service/types';
 import { baselineIdOf, baselineLabels, lookup } from './format';
-import { metaOf } from './model';
+import { metaOf, type EngineTruncation } from './model';
 import { isRecord, textOf } from '../service/decode';
+import { serviceMinute } from './revision';
 
 export type SeverityFilter = 'all' | 'P0' | 'P1' | 'P2';
 
@@ -14,6 +15,51 @@ export function recordBaselineId(rec: ReviewRecord): string {
 /** The label of the criteria: the baseline's label, else its id, else `fallback`. */
 export function criteriaLabel(baselineId: string, fallback: '评审判准' | '当前判准'): string {
   return lookup(baselineLabels, baselineId) ?? (baselineId || fallback);
+}
+
+/** What the report's header says under the title: the criteria line, the skill and the model. */
+export interface ReportHeading {
+  criteria: string;
+  skill: string;
+  model: string;
+}
+
+/** The criteria line reads "criteria · N 条意见 · minute of the review", leaving out what is empty. */
+export function reportHeading(rec: ReviewRecord, baselineId: string, issueTotal: number): ReportHeading {
+  const meta = metaOf(rec);
+  const criteria = [
+    criteriaLabel(baselineId, '评审判准'),
+    `${issueTotal} 条意见`,
+    rec.createdAt !== '' ? serviceMinute(rec.createdAt) : '',
+  ]
+    .filter((part) => part !== '')
+    .join(' · ');
+  return {
+    criteria,
+    skill: textOf(meta.skill) || '—',
+    model: textOf(meta.modelName) || textOf(meta.model) || '—',
+  };
+}
+
+/** The reviewer's disposition: the verdict, else the calibration, else a note that none came. */
+export function dispositionText(rec: ReviewRecord): string {
+  const meta = metaOf(rec);
+  return textOf(meta.verdict) || textOf(meta.calibration) || '（模型未返回，见意见自行判断）';
+}
+
+/** The band's label, or a note that the review gave none. */
+export function bandLabelText(rec: ReviewRecord): string {
+  return textOf(rec.bandLabel) || '未给判定';
+}
+
+/** The warning over a review that saw only the first paragraphs of a long manuscript. */
+export function truncationNote(truncation: EngineTruncation): string {
+  return `正文较长，本次评审覆盖前 ${truncation.sent} / ${truncation.total} 段——后半部分未被评审， 意见不代表全文。建议拆分后分次评审。`;
+}
+
+/** The two bands below the target ("reject", "gap") are shown in red. */
+export function isFailingBand(band: unknown): boolean {
+  return band === 'reject' || band === 'gap';
 }
 
 export function isReviewerView(rec: ReviewRecord): boolean {

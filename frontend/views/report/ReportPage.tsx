@@ -1,19 +1,26 @@
 /** The report of one finished review, read afresh from the service every time the page opens. */
-import { useEffect, useMemo, useState, type CSSProperties } from 'react';
-import { downloadReportPdf, getReview, ServiceError } from '../../service/client';
+import type { CSSProperties } from 'react';
 import type { ReviewRecord } from '../../service/types';
-import { saveDownload } from './download';
 import { EngineBadge } from './EngineBadge';
-import { buildReportViewModel, metaOf, type ReportViewModel } from '../../report/model';
+import type { ReportViewModel } from '../../report/model';
 import { textOf } from '../../service/decode';
-import { criteriaLabel, isReviewerView, recordBaselineId, reviewPresetOf } from '../../report/page';
-import { serviceMinute } from '../../report/revision';
+import {
+  bandLabelText,
+  criteriaLabel,
+  dispositionText,
+  isFailingBand,
+  isReviewerView,
+  reportHeading,
+  reviewPresetOf,
+  truncationNote,
+} from '../../report/page';
 import { ReviewLetterCard, RevisionPathCard } from './PersonaCards';
 import { AnalysisCards } from './AnalysisCards';
 import { IssueBrowser } from './IssueBrowser';
 import { ScoreBandRuler } from './ScoreBandRuler';
 import { StatTile, small } from './parts';
 import type { ReportPageProps } from '../app/viewProps';
+import { useReport } from './useReport';
 
 const strip: CSSProperties = { borderRadius: 'var(--r-s)', padding: '9px 12px', marginBottom: 12, fontSize: 13 };
 
@@ -34,15 +41,7 @@ function Header({
   onAgain: () => void;
   onDownload: () => void;
 }) {
-  const meta = metaOf(rec);
-  const criteria = [
-    criteriaLabel(baselineId, '评审判准'),
-    `${vm.counts.total} 条意见`,
-    rec.createdAt !== '' ? serviceMinute(rec.createdAt) : '',
-  ]
-    .filter((part) => part !== '')
-    .join(' · ');
-  const model = textOf(meta.modelName) || textOf(meta.model) || '—';
+  const heading = reportHeading(rec, baselineId, vm.counts.total);
   return (
     <div style={{ display: 'flex', flexWrap: 'wrap', gap: 14, alignItems: 'flex-end', marginBottom: 14 }}>
       <div style={{ flex: '1 1 320px', minWidth: 0 }}>
@@ -52,9 +51,9 @@ function Header({
         <h2 style={{ margin: '6px 0 4px', fontSize: 'var(--fs-title-l)', fontWeight: 500, overflowWrap: 'anywhere' }}>
           {rec.title || '未命名稿件'}
         </h2>
-        <div style={{ color: 'var(--ink2)' }}>{criteria}</div>
+        <div style={{ color: 'var(--ink2)' }}>{heading.criteria}</div>
         <div style={{ ...small, marginTop: 2 }}>
-          判准 {textOf(meta.skill) || '—'} · 模型 {model}
+          判准 {heading.skill} · 模型 {heading.model}
           <EngineBadge level={vm.engine.level} label={vm.engine.label} />
         </div>
       </div>
@@ -83,9 +82,7 @@ function Header({
 
 function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportViewModel; baselineId: string }) {
   const { engine, counts } = vm;
-  const meta = metaOf(rec);
-  const red = rec.band === 'reject' || rec.band === 'gap';
-  const disposition = textOf(meta.verdict) || textOf(meta.calibration) || '（模型未返回，见意见自行判断）';
+  const red = isFailingBand(rec.band);
   return (
     <section className="card card-pad">
       {engine.level === 'warn' && (
@@ -102,7 +99,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
       )}
       {engine.truncation && (
         <div style={{ ...strip, background: 'var(--brand-s)', border: '1px solid var(--line)', color: 'var(--ink2)' }}>
-          {`正文较长，本次评审覆盖前 ${engine.truncation.sent} / ${engine.truncation.total} 段——后半部分未被评审， 意见不代表全文。建议拆分后分次评审。`}
+          {truncationNote(engine.truncation)}
         </div>
       )}
       {isReviewerView(rec) && (
@@ -118,7 +115,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
           }}
         >
           <span style={small}>评审视角 · 审稿人</span>
-          <span style={{ fontSize: 15, color: 'var(--ink)' }}>处置结论：{disposition}</span>
+          <span style={{ fontSize: 15, color: 'var(--ink)' }}>处置结论：{dispositionText(rec)}</span>
           <span style={{ ...small, marginLeft: 'auto' }}>意见为第三人称评语，可直接转述给作者</span>
         </div>
       )}
@@ -136,7 +133,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
               color: red ? 'var(--down)' : 'var(--brand-d)',
             }}
           >
-            {textOf(rec.bandLabel) || '未给判定'}
+            {bandLabelText(rec)}
           </span>
           <div style={{ color: 'var(--ink2)', marginTop: 6 }}>{vm.verdictLine}</div>
         </div>
@@ -166,32 +163,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
 }
 
 export function ReportPage({ archiveId, onBack, onAgain, onToast }: ReportPageProps) {
-  // The answer names the id it belongs to: until the one for `archiveId` arrives, the page is loading.
-  const [answer, setAnswer] = useState<{ id: string; record: ReviewRecord | null; error: string } | null>(null);
-  const [downloading, setDownloading] = useState(false);
-  const loading = answer?.id !== archiveId;
-  const record = loading ? null : answer.record;
-  const error = loading ? '' : answer.error;
-
-  useEffect(() => {
-    // An answer for a page that was left, or for an earlier id, is dropped.
-    let current = true;
-    getReview(archiveId).then(
-      (rec) => {
-        if (current) setAnswer({ id: archiveId, record: rec, error: '' });
-      },
-      (failure: unknown) => {
-        if (current)
-          setAnswer({ id: archiveId, record: null, error: failure instanceof Error ? failure.message : '读取失败' });
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [archiveId]);
-
-  const baselineId = record ? recordBaselineId(record) : '';
-  const vm = useMemo(() => (record ? buildReportViewModel(record, recordBaselineId(record)) : null), [record]);
+  const { loading, error, record, vm, baselineId, downloading, download } = useReport(archiveId, onToast);
 
   if (loading) {
     return (
@@ -217,23 +189,6 @@ export function ReportPage({ archiveId, onBack, onAgain, onToast }: ReportPagePr
     );
   }
 
-  const download = async () => {
-    setDownloading(true);
-    try {
-      const { blob, filename } = await downloadReportPdf(record.id);
-      saveDownload(blob, filename);
-      onToast('报告已开始下载');
-    } catch (failure) {
-      if (failure instanceof ServiceError && failure.code === 'pdf_unavailable') {
-        onToast('服务端缺少中文字体，暂时无法导出 PDF');
-      } else {
-        onToast((failure instanceof Error && failure.message) || '下载失败');
-      }
-    } finally {
-      setDownloading(false);
-    }
-  };
-
   const cardLabel = criteriaLabel(baselineId, '当前判准');
   return (
     <div className="page wide">
@@ -244,7 +199,7 @@ export function ReportPage({ archiveId, onBack, onAgain, onToast }: ReportPagePr
         downloading={downloading}
         onBack={onBack}
         onAgain={() => onAgain(reviewPresetOf(record))}
-        onDownload={download}
+        onDownload={() => void download()}
       />
       <SummaryCard rec={record} vm={vm} baselineId={baselineId} />
       {isReviewerView(record) ? (
