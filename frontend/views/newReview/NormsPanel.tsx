@@ -1,4 +1,5 @@
 import type { NormsCatalog, NormsCheckResult, NormsOption } from '../../service/types';
+import { summarizeNorms } from './normsSummary';
 import { findingLocationText } from './options';
 
 export interface NormsPanelProps {
@@ -40,14 +41,7 @@ export function NormsPanel(props: NormsPanelProps) {
   const packs = catalog?.packs ?? [];
   const styles = catalog?.styles ?? [];
   const shownStyle = props.style || catalog?.refStyle || '';
-  const summary = result?.summary ?? {};
-  const total = summary.total ?? 0;
-  const rules = summary.rules ?? 0;
-  const findings = result?.findings ?? [];
-
-  const counts = (['P0', 'P1', 'P2'] as const)
-    .map((code) => ({ code, n: summary[code.toLowerCase() as 'p0' | 'p1' | 'p2'] ?? 0 }))
-    .filter(({ n }) => n > 0);
+  const summary = result ? summarizeNorms(result) : null;
 
   return (
     <div className="card card-pad norms">
@@ -80,20 +74,16 @@ export function NormsPanel(props: NormsPanelProps) {
         ) : props.failure ? (
           <span className="muted">{props.failure}</span>
         ) : (
-          result && (
+          summary && (
             <>
-              <span>{total === 0 ? `${rules} 项规则全部通过` : `${total} 项待处理`}</span>
-              {counts.map(({ code, n }) => (
+              <span>{summary.headline}</span>
+              {summary.counts.map(({ code, n }) => (
                 <span key={code} className="norm-sev" data-sev={code}>
                   {code} {n}
                 </span>
               ))}
-              <span className="muted">
-                · {summary.passed ?? 0} / {rules} 项规则通过
-                {typeof result.elapsedMs === 'number' && ` · ${result.elapsedMs} ms`}
-                {result.ruleSetVersion !== undefined && ` · 规则集 ${result.ruleSetVersion}`}
-              </span>
-              {total > 0 && (
+              <span className="muted">{summary.detail}</span>
+              {!summary.clean && (
                 <button type="button" className="btn btn-sm" onClick={props.onToggle}>
                   {props.open ? '收起' : '查看清单'}
                 </button>
@@ -102,14 +92,14 @@ export function NormsPanel(props: NormsPanelProps) {
           )
         )}
       </div>
-      {result && !props.running && !props.failure && total === 0 && (
+      {summary && !props.running && !props.failure && summary.clean && (
         <p className="norms-note">
           这些是确定性检查（标点、编号、参考文献格式、图表题注等），不调用模型，同一份文档每次结果一致。
         </p>
       )}
-      {props.open && result && findings.length > 0 && (
+      {props.open && summary && summary.findings.length > 0 && (
         <div className="norms-list">
-          {findings.map((f, k) => (
+          {summary.findings.map((f, k) => (
             <div key={k} className="norms-item">
               <div>
                 <b className="norm-sev" data-sev={f.severity}>
