@@ -1,10 +1,7 @@
 import { useState, type ReactNode } from 'react';
 import { clientVersion } from '../../service/version';
-import { deleteMyReviews } from '../../service/client';
 import { densityPresets, themePresets } from '../app/presets';
 import {
-  deleteConfirmText,
-  deletedToast,
   detectionDefaults,
   initialSwitches,
   notificationSwitches,
@@ -14,6 +11,7 @@ import {
   type SwitchName,
 } from './sections';
 import type { SettingsPageProps } from '../app/viewProps';
+import { useDeleteMyReviews } from './useDeleteMyReviews';
 
 /** "设置": preferences in six sections; only appearance, the deletion and the about links act outside the page. */
 export function SettingsPage(props: SettingsPageProps) {
@@ -166,14 +164,7 @@ function Appearance({ theme, onTheme, density, onDensity }: SettingsPageProps) {
 }
 
 function Privacy({ onToast }: { onToast: (text: string) => void }) {
-  const deleteAll = async () => {
-    if (!window.confirm(deleteConfirmText)) return;
-    try {
-      onToast(deletedToast(await deleteMyReviews()));
-    } catch (error) {
-      onToast(error instanceof Error ? error.message : '删除失败');
-    }
-  };
+  const deleteAll = useDeleteMyReviews(onToast);
   return (
     <Block title="隐私与数据">
       <TextRow label="论文与报告保留" value="永久保留，直到你主动删除" />

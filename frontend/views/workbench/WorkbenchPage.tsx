@@ -1,7 +1,5 @@
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import { baselineShortLabel, formatCount, formatRelativeTime } from '../../report/format';
-import { getCorpusStats } from '../../service/client';
-import type { CorpusStats } from '../../service/types';
 import { orDash } from '../archive/cells';
 import { p0Of, UNTITLED } from '../archive/manuscripts';
 import { useReviewList } from '../archive/useReviewList';
@@ -18,6 +16,7 @@ import {
   type LatestGroup,
 } from './overview';
 import { LoadError } from '../archive/LoadError';
+import { useCorpusStats } from './useCorpusStats';
 
 const LIST_LIMIT = 80;
 const RECENT_ROWS = 5;
@@ -77,22 +76,7 @@ export function WorkbenchPage({
   onOpenTask,
 }: WorkbenchPageProps) {
   const { items, loading, error } = useReviewList(LIST_LIMIT);
-  const [stats, setStats] = useState<CorpusStats | null>(null);
-
-  useEffect(() => {
-    let alive = true;
-    getCorpusStats().then(
-      (answer) => {
-        if (alive) setStats(answer && typeof answer === 'object' ? answer : null);
-      },
-      () => {
-        if (alive) setStats(null);
-      },
-    );
-    return () => {
-      alive = false;
-    };
-  }, []);
+  const stats = useCorpusStats();
 
   const groups = useMemo(() => groupLatest(items), [items]);
   const bars = coverage(stats);
