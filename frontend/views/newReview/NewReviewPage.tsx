@@ -64,12 +64,10 @@ export function NewReviewPage(props: NewReviewPageProps) {
       <div className="detect">
         <div>
           <UploadCard
-            ref={manuscript.fileInput}
             doc={manuscript.doc}
             parsing={manuscript.parsing}
             parseError={manuscript.parseError}
             onFile={(file) => void manuscript.load(file)}
-            onPick={manuscript.openPicker}
             onRemove={manuscript.remove}
           />
           <RequiredFields form={form} />

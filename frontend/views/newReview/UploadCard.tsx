@@ -1,4 +1,4 @@
-import { forwardRef, type DragEvent } from 'react';
+import { useRef, type DragEvent } from 'react';
 import type { ParsedManuscript } from '../../intake/manuscript';
 import { groupDigits } from './options';
 
@@ -8,7 +8,6 @@ export interface UploadCardProps {
   parseError: string | null;
   /** Called with the first chosen or dropped file, or nothing for an empty choice. */
   onFile: (file: File | undefined) => void;
-  onPick: () => void;
   onRemove: () => void;
 }
 
@@ -28,8 +27,10 @@ const aboveInput = { position: 'relative', zIndex: 1 } as const;
  * The upload card. The file input covers the whole drop zone: a click on the zone is a click on the
  * input, and a web view that withholds dropped files from ordinary elements still hands them to it.
  */
-export const UploadCard = forwardRef<HTMLInputElement, UploadCardProps>(function UploadCard(props, inputRef) {
+export function UploadCard(props: UploadCardProps) {
   const { doc, parsing, parseError } = props;
+  const inputRef = useRef<HTMLInputElement>(null);
+  const pick = () => inputRef.current?.click();
 
   const onDragOver = (e: DragEvent) => {
     // Over the input the web view accepts files by itself; elsewhere in the zone its refusal is lifted.
@@ -54,7 +55,12 @@ export const UploadCard = forwardRef<HTMLInputElement, UploadCardProps>(function
           onClick={(e) => {
             if (parsing) e.preventDefault();
           }}
-          onChange={(e) => props.onFile(e.target.files?.[0])}
+          onChange={(e) => {
+            const file = e.target.files?.[0];
+            // Choosing the same file again must count as a new choice.
+            e.target.value = '';
+            props.onFile(file);
+          }}
         />
         {parsing ? (
           <>
@@ -77,7 +83,7 @@ export const UploadCard = forwardRef<HTMLInputElement, UploadCardProps>(function
               </div>
             </div>
             <div className="file-actions" style={aboveInput}>
-              <button type="button" className="btn btn-sm" onClick={props.onPick}>
+              <button type="button" className="btn btn-sm" onClick={pick}>
                 更换
               </button>
               <button type="button" className="btn btn-sm" onClick={props.onRemove}>
@@ -127,7 +133,7 @@ export const UploadCard = forwardRef<HTMLInputElement, UploadCardProps>(function
         >
           <b style={{ display: 'block' }}>解析失败</b>
           <div>{parseError}</div>
-          <button type="button" className="btn btn-sm" style={{ marginTop: 6 }} onClick={props.onPick}>
+          <button type="button" className="btn btn-sm" style={{ marginTop: 6 }} onClick={pick}>
             重新选择
           </button>
         </div>
@@ -146,4 +152,4 @@ export const UploadCard = forwardRef<HTMLInputElement, UploadCardProps>(function
       </div>
     </div>
   );
-});
+}

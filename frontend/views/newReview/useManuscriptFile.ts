@@ -2,16 +2,15 @@
  * The manuscript of the new-review page, read on this machine from the chosen file. Only the latest
  * parse may change the page; leaving the page supersedes it.
  */
-import { useEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { parseManuscript, type ParsedManuscript } from '../../intake/manuscript';
+import { errorText } from '../../service/errors';
 
 export interface ManuscriptFile {
   doc: ParsedManuscript | null;
   parsing: boolean;
   parseError: string | null;
-  fileInput: RefObject<HTMLInputElement>;
   load: (file: File | undefined) => Promise<void>;
-  openPicker: () => void;
   remove: () => void;
 }
 
@@ -19,7 +18,6 @@ export function useManuscriptFile(onParsed: (doc: ParsedManuscript) => void): Ma
   const [doc, setDoc] = useState<ParsedManuscript | null>(null);
   const [parsing, setParsing] = useState(false);
   const [parseError, setParseError] = useState<string | null>(null);
-  const fileInput = useRef<HTMLInputElement>(null);
   const parseSeq = useRef(0);
 
   useEffect(
@@ -42,12 +40,9 @@ export function useManuscriptFile(onParsed: (doc: ParsedManuscript) => void): Ma
       onParsed(parsed);
     } catch (error) {
       if (seq !== parseSeq.current) return;
-      const message = error instanceof Error ? error.message : '';
-      setParseError(message || '解析失败，请换一个文件试试');
+      setParseError(errorText(error, '解析失败，请换一个文件试试'));
     } finally {
       if (seq === parseSeq.current) setParsing(false);
-      // Choosing the same file again must count as a new choice.
-      if (fileInput.current) fileInput.current.value = '';
     }
   };
 
@@ -55,9 +50,7 @@ export function useManuscriptFile(onParsed: (doc: ParsedManuscript) => void): Ma
     doc,
     parsing,
     parseError,
-    fileInput,
     load,
-    openPicker: () => fileInput.current?.click(),
     remove: () => setDoc(null),
   };
 }

@@ -35,7 +35,8 @@ export function useReport(archiveId: string, onToast: ShowToast): ReportState {
         if (current) setAnswer({ id: archiveId, record: rec, error: '' });
       },
       (failure: unknown) => {
-        if (current) setAnswer({ id: archiveId, record: null, error: errorText(failure, '读取失败') });
+        if (current)
+          setAnswer({ id: archiveId, record: null, error: failure instanceof Error ? failure.message : '读取失败' });
       },
     );
     return () => {
