@@ -1,4 +1,5 @@
-/** Theme and density presets, restored from and written to local storage. */
+/** Theme and density presets, restored from and written to the settings store. */
+import { readSetting, writeSetting } from '../../service/settingsStore';
 
 export interface ThemePreset {
   id: string;
@@ -26,31 +27,20 @@ export const densityPresets: readonly DensityPreset[] = [
   { id: 'cozy', name: '宽松', desc: '长文阅读更松' },
 ];
 
-const THEME_KEY = 'lexiWarden.theme';
-const DENSITY_KEY = 'lexiWarden.density';
-
-function loadPreset(key: string, table: readonly { id: string }[], fallback: string): string {
-  try {
-    const stored = localStorage.getItem(key);
-    return stored && table.some((row) => row.id === stored) ? stored : fallback;
-  } catch {
-    return fallback;
-  }
+function loadPreset(name: 'theme' | 'density', table: readonly { id: string }[], fallback: string): string {
+  const stored = readSetting(name);
+  return stored && table.some((row) => row.id === stored) ? stored : fallback;
 }
 
-function applyPreset(attribute: string, key: string, id: string): void {
+function applyPreset(attribute: string, name: 'theme' | 'density', id: string): void {
   document.documentElement.setAttribute(attribute, id);
-  try {
-    localStorage.setItem(key, id);
-  } catch {
-    // The choice still holds until the page is reloaded.
-  }
+  writeSetting(name, id);
 }
 
-export const loadTheme = (): string => loadPreset(THEME_KEY, themePresets, 'paper');
-export const applyTheme = (id: string): void => applyPreset('data-theme', THEME_KEY, id);
-export const loadDensity = (): string => loadPreset(DENSITY_KEY, densityPresets, 'standard');
-export const applyDensity = (id: string): void => applyPreset('data-density', DENSITY_KEY, id);
+export const loadTheme = (): string => loadPreset('theme', themePresets, 'paper');
+export const applyTheme = (id: string): void => applyPreset('data-theme', 'theme', id);
+export const loadDensity = (): string => loadPreset('density', densityPresets, 'standard');
+export const applyDensity = (id: string): void => applyPreset('data-density', 'density', id);
 
 const themeNames: Record<string, string> = { paper: '纸白', celadon: '青瓷', amber: '暖陶' };
 

@@ -92,12 +92,6 @@ export const referenceFormats = ['GB/T 7714-2015', 'APA 7', 'MLA 9', 'Chicago'];
 export const knowledgeBases = ['中文期刊库', '学位论文库', '互联网资源', '自建库'];
 export const checkItems = ['水平评估', '结构润色', '参考文献审查', 'AI 生成检测', '图表公式规范', '英文润色'];
 
-export const storageKeys = {
-  persona: 'lexiWarden.persona',
-  pack: 'lexiWarden.norms.pack',
-  style: 'lexiWarden.norms.style',
-} as const;
-
 export function disciplinesFor(language: PaperLanguage): string[] {
   return language === 'en' ? disciplinesEn : disciplinesZh;
 }
@@ -150,22 +144,4 @@ export function findingLocationText(finding: NormsFinding): string {
   const { paragraph, chapter } = finding.location ?? {};
   const where = typeof paragraph === 'number' && paragraph !== 0 ? `第 ${paragraph} 段` : '全篇';
   return `${where}${chapter ? ` · ${chapter}` : ''} · 依据：${finding.basis}`;
-}
-
-/** Reads one of the page's keys; storage that cannot be read counts as holding nothing. */
-export function readStored(key: string): string | null {
-  try {
-    return localStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-/** Writes one of the page's keys; a failed write keeps the choice for this visit only. */
-export function writeStored(key: string, value: string): void {
-  try {
-    localStorage.setItem(key, value);
-  } catch {
-    // The choice still holds on the page.
-  }
 }

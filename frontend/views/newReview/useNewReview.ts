@@ -5,6 +5,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 import type { ParsedManuscript } from '../../intake/manuscript';
 import type { Persona } from '../../service/types';
+import { readSetting, writeSetting } from '../../service/settingsStore';
 import type { NewReviewPageProps } from '../app/viewProps';
 import {
   afterLanguageSwitch,
@@ -12,12 +13,9 @@ import {
   groupDigits,
   knowledgeBases,
   paperTypes,
-  readStored,
   referenceFormats,
   reviewTemplates,
-  storageKeys,
   toggleChoice,
-  writeStored,
   type PaperLanguage,
 } from './options';
 import { useManuscriptFile } from './useManuscriptFile';
@@ -25,7 +23,7 @@ import { useNormsCheck } from './useNormsCheck';
 
 export function useNewReview({ preset, onStart, onToast }: NewReviewPageProps) {
   const skillId = preset?.skillId || undefined;
-  const [persona, setPersona] = useState(() => readStored(storageKeys.persona) ?? 'author');
+  const [persona, setPersona] = useState(() => readSetting('persona') ?? 'author');
   const [templateKey, setTemplateKey] = useState('journal');
   const [disc, setDisc] = useState(preset?.disc ?? '新闻传播学');
   const [language, setLanguage] = useState<PaperLanguage>(preset?.language ?? 'zh');
@@ -56,7 +54,7 @@ export function useNewReview({ preset, onStart, onToast }: NewReviewPageProps) {
 
   const choosePersona = (id: string) => {
     setPersona(id);
-    writeStored(storageKeys.persona, id);
+    writeSetting('persona', id);
   };
 
   const applyTemplate = (key: string) => {

@@ -6,8 +6,8 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { ParsedManuscript } from '../../intake/manuscript';
 import { baselineForLevel, checkNorms, getNormsCatalog } from '../../service/client';
+import { readSetting, writeSetting } from '../../service/settingsStore';
 import type { NormsCatalog, NormsCheckResult } from '../../service/types';
-import { readStored, storageKeys, writeStored } from './options';
 
 export interface NormsState {
   running: boolean;
@@ -34,8 +34,8 @@ export interface NormsCheck {
 
 export function useNormsCheck(): NormsCheck {
   const [catalog, setCatalog] = useState<NormsCatalog | null>(null);
-  const [pack, setPack] = useState(() => readStored(storageKeys.pack) ?? 'journal');
-  const [style, setStyle] = useState(() => readStored(storageKeys.style) ?? '');
+  const [pack, setPack] = useState(() => readSetting('normsPack') ?? 'journal');
+  const [style, setStyle] = useState(() => readSetting('normsStyle') ?? '');
   const [norms, setNorms] = useState<NormsState | null>(null);
   const [findingsOpen, setFindingsOpen] = useState(false);
   const catalogAsked = useRef(false);
@@ -83,12 +83,12 @@ export function useNormsCheck(): NormsCheck {
     toggleFindings: () => setFindingsOpen((open) => !open),
     check: (manuscript, level) => run(manuscript, chosen.current.pack, chosen.current.style, level),
     choosePack: (id, manuscript, level) => {
-      writeStored(storageKeys.pack, id);
+      writeSetting('normsPack', id);
       setPack(id);
       if (manuscript) run(manuscript, id, style, level);
     },
     chooseStyle: (id, manuscript, level) => {
-      writeStored(storageKeys.style, id);
+      writeSetting('normsStyle', id);
       setStyle(id);
       if (manuscript) run(manuscript, pack, id, level);
     },
