@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { runReview, type ReviewRunShell, type StartReviewInput } from '../../service/reviewRun';
 import type { ReviewTask } from '../../service/types';
 
@@ -9,7 +9,9 @@ export function useReviewRun(shell: ReviewRunShell): {
 } {
   const [task, setTask] = useState<ReviewTask | null>(null);
   const shellRef = useRef(shell);
-  shellRef.current = shell;
+  useLayoutEffect(() => {
+    shellRef.current = shell;
+  });
   // The root's callbacks keep their identity, so a run may hold the ones of the moment it started.
   const startReview = useCallback((input: StartReviewInput) => {
     void runReview(input, { ...shellRef.current, setTask });
