@@ -183,23 +183,23 @@ export async function deleteMyReviews(): Promise<DeleteResult> {
 }
 
 /**
- * GET endpoint + "/v1/theory-map" with no headers. Fails with "HTTP " + status on an error status,
- * and with a wording of its own when the service cannot be reached or the body is not JSON.
+ * GET "/v1/theory-map" with no headers. Fails with "HTTP " + status on an error status, and with a
+ * wording of its own when the service cannot be reached or the body is not JSON.
  */
-export async function fetchTheoryMap(endpoint: string, signal?: AbortSignal): Promise<TheoryMap> {
+export async function fetchTheoryMap(signal?: AbortSignal): Promise<TheoryMap> {
   let res: Response;
   try {
-    res = await fetch(`${endpoint}/v1/theory-map`, { signal });
+    res = await fetch(url('/v1/theory-map'), { signal });
   } catch (error) {
     if (signal?.aborted) throw error;
-    throw new Error('无法连接评审服务');
+    throw new Error('无法连接评审服务', { cause: error });
   }
   if (!res.ok) throw new Error(`HTTP ${res.status}`);
   let body: unknown;
   try {
     body = JSON.parse(await res.text());
-  } catch {
-    throw new Error('返回内容不是有效的 JSON');
+  } catch (error) {
+    throw new Error('返回内容不是有效的 JSON', { cause: error });
   }
   return toTheoryMap(body);
 }

@@ -6,9 +6,9 @@ afterEach(() => vi.unstubAllGlobals());
 describe('the request', () => {
   const answer = (res: () => Promise<Response>) => vi.stubGlobal('fetch', vi.fn(res));
 
-  it('asks endpoint + /v1/theory-map with no headers, and reads absent fields as empty', async () => {
+  it('asks the service origin + /v1/theory-map with no headers, and reads absent fields as empty', async () => {
     answer(async () => new Response(JSON.stringify({ disciplines: [{ id: '哲学', theories: [{ name: '现象学' }] }] })));
-    const map = await fetchTheoryMap('https://review.test');
+    const map = await fetchTheoryMap();
     expect(fetch).toHaveBeenCalledWith('https://review.test/v1/theory-map', { signal: undefined });
     expect(map.disciplines[0]).toMatchObject({
       group: '',
@@ -27,6 +27,6 @@ describe('the request', () => {
     ['an answer without a disciplines list', async () => new Response('{"stats":{}}'), '返回内容缺少学科列表'],
   ])('fails on %s with %j', async (_case, res, text) => {
     answer(res);
-    await expect(fetchTheoryMap('https://review.test')).rejects.toThrow(text);
+    await expect(fetchTheoryMap()).rejects.toThrow(text);
   });
 });

@@ -1,7 +1,6 @@
 /** Renders the current view with the props the root hands it; a page not yet loaded shows nothing until it arrives. */
 import { lazy, Suspense, type ComponentType } from 'react';
 import type { AssetServiceState } from '../assets/useAssetService';
-import { reviewServiceOrigin } from '../../service/client';
 import type { StartReviewInput } from '../../service/reviewRun';
 import type { ReviewPreset, ReviewTask } from '../../service/types';
 import { WorkbenchPage } from '../workbench/WorkbenchPage';
@@ -100,7 +99,7 @@ function CurrentView(props: ViewSwitchProps) {
     case 'assets':
       return <AssetsPage assets={assets} onToast={showToast} />;
     case 'theory':
-      return <TheoryMapPage endpoint={reviewServiceOrigin} />;
+      return <TheoryMapPage />;
     case 'settings':
       return (
         <SettingsPage

@@ -46,10 +46,6 @@ export interface AssetsPageProps {
   onToast: ShowToast;
 }
 
-export interface TheoryMapPageProps {
-  endpoint: string;
-}
-
 export interface SettingsPageProps {
   onToast: ShowToast;
   onIntro: () => void;

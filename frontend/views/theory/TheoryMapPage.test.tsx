@@ -42,7 +42,7 @@ afterEach(() => vi.unstubAllGlobals());
 describe('TheoryMapPage', () => {
   it('selects the first discipline and shows the header figures with the entry count grouped', async () => {
     serve(map);
-    render(<TheoryMapPage endpoint="https://review.test" />);
+    render(<TheoryMapPage />);
     expect(header()).toBe('正在读取…');
     await screen.findByText('议程设置理论');
     expect(header()).toBe('2 个学科 · 12,873 个理论条目 · 整理自 356 篇综述');
@@ -53,7 +53,7 @@ describe('TheoryMapPage', () => {
 
   it('keeps the open entry across a filter that hides it, and closes it on any discipline click', async () => {
     serve(map);
-    render(<TheoryMapPage endpoint="https://review.test" />);
+    render(<TheoryMapPage />);
     fireEvent.click(await screen.findByText('议程设置理论'));
     expect(isOpen('议程设置理论')).toBe(true);
     expect(screen.getByText('内容分析')).toBeTruthy();
@@ -75,7 +75,7 @@ describe('TheoryMapPage', () => {
 
   it('shows the filter exactly as typed when nothing matches, and the summary-only line', async () => {
     serve(map);
-    render(<TheoryMapPage endpoint="https://review.test" />);
+    render(<TheoryMapPage />);
     await screen.findByText('议程设置理论');
     fireEvent.change(filterBox(), { target: { value: '  无此理论 ' } });
     expect(screen.getByText(/没有匹配/).textContent).toBe('没有匹配「  无此理论 」的理论条目');
@@ -87,7 +87,7 @@ describe('TheoryMapPage', () => {
 
   it('shows an empty list with the header figures and no right column', async () => {
     serve({ disciplines: [], stats: { disciplines: 0, theories: 0, files: 0 }, caveat: '仅供参考' });
-    render(<TheoryMapPage endpoint="https://review.test" />);
+    render(<TheoryMapPage />);
     await waitFor(() => expect(header()).toBe('0 个学科 · 0 个理论条目 · 整理自 0 篇综述'));
     expect(screen.queryByPlaceholderText('筛选理论名')).toBeNull();
     expect(screen.queryByText('仅供参考')).toBeNull();
@@ -98,7 +98,7 @@ describe('TheoryMapPage', () => {
       'fetch',
       vi.fn(async () => new Response('', { status: 503 })),
     );
-    render(<TheoryMapPage endpoint="https://review.test" />);
+    render(<TheoryMapPage />);
     await waitFor(() => expect(header()).toBe('读取失败：HTTP 503'));
   });
 });

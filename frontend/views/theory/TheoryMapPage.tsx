@@ -1,34 +1,18 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { formatCount } from '../../report/format';
-import { fetchTheoryMap } from '../../service/client';
-import type { TheoryEntry, TheoryMap } from '../../service/types';
-import { detailLines, failureText, filterEntries, groupDisciplines, isSummaryOnly, shown } from './theoryMap';
-import type { TheoryMapPageProps } from '../app/viewProps';
+import type { TheoryEntry } from '../../service/types';
+import { detailLines, filterEntries, groupDisciplines, isSummaryOnly, shown } from './theoryMap';
+import { useTheoryMap } from './useTheoryMap';
 
 const muted = { color: 'var(--ink3)' } as const;
 
 /** "学科理论地图": disciplines by group on the left, the selected discipline's theory entries on the right. */
-export function TheoryMapPage({ endpoint }: TheoryMapPageProps) {
-  const [map, setMap] = useState<TheoryMap | null>(null);
-  const [error, setError] = useState('');
-  const [selected, setSelected] = useState('');
+export function TheoryMapPage() {
+  const { map, error } = useTheoryMap();
+  // Until a discipline is clicked, the first one is selected.
+  const [chosen, setChosen] = useState<string | null>(null);
   const [filter, setFilter] = useState('');
   const [openName, setOpenName] = useState<string | null>(null);
-
-  useEffect(() => {
-    const controller = new AbortController();
-    fetchTheoryMap(endpoint, controller.signal).then(
-      (loaded) => {
-        setMap(loaded);
-        setSelected(loaded.disciplines[0]?.id ?? '');
-      },
-      (failure: unknown) => {
-        if (!controller.signal.aborted) setError(failureText(failure));
-      },
-    );
-    // An answer that arrives after the view was left is dropped.
-    return () => controller.abort();
-  }, [endpoint]);
 
   const header = (line: string) => (
     <div className="page-h">
@@ -43,9 +27,10 @@ export function TheoryMapPage({ endpoint }: TheoryMapPageProps) {
   if (!map) return <div className="page wide">{header('正在读取…')}</div>;
 
   const { stats } = map;
+  const selected = chosen ?? map.disciplines[0]?.id ?? '';
   const discipline = map.disciplines.find((d) => d.id === selected);
   const select = (id: string) => {
-    setSelected(id);
+    setChosen(id);
     setFilter('');
     setOpenName(null);
   };
