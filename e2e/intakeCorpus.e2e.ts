@@ -151,10 +151,11 @@ const CORPUS: [string, Expected][] = [
       poor: false,
     },
   ],
-  // The reference list has no heading.
+  // The reference list has no heading and follows the appendices; a subsection "3. References"
+  // only speaks of citing. The last page's columns hold entries whose labels hang out.
   [
     'pdf/revtex-aps-sample.pdf',
-    { title: 'Manuscript Title: with Forced Linebreak', chapterCount: 4, words: 4_300, poor: false },
+    { title: 'Manuscript Title: with Forced Linebreak', chapterCount: 4, words: 4_300, refs: 44, poor: false },
   ],
   // Read by columns, the appendix ends the left column and the references follow in the right one.
   [

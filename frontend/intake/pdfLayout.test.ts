@@ -101,8 +101,74 @@ describe('findColumnGutter', () => {
       rows(25, (y) => [piece('左', 40, y, 10, 256), piece('右', 302, y, 10, 258)]),
       null,
     ],
+    [
+      // An index: ragged entries, sub-entries indented, columns a fifth of the page wide.
+      'two ragged index columns',
+      rows(30, (y, i) => [
+        piece(`\\entry${'x'.repeat(i % 5)}, ${i + 10}`, i % 3 ? 50 : 40, y, 10, 120 + (i % 4) * 40),
+        piece(`\\other${'y'.repeat(i % 4)}, ${i + 20}`, i % 3 ? 320 : 310, y, 10, 60 + (i % 5) * 30),
+      ]),
+      301,
+    ],
+    [
+      // Chapters at the edge, most lines the sections indented under them by more than three ems.
+      'a two-column contents page',
+      rows(30, (y, i) => [
+        piece(`${i}.1 节 . . . . . ${i}`, i % 6 ? 80 : 40, y, 10, i % 6 ? 210 : 250),
+        piece(`${i}.2 节 . . . . . ${i}`, i % 6 ? 350 : 310, y, 10, i % 6 ? 210 : 250),
+      ]),
+      301,
+    ],
+    [
+      'a last page whose right column stops short',
+      rows(36, (y, i) => [
+        piece('左'.repeat(25), 40, y, 10, 250),
+        ...(i < 8 ? [piece('右'.repeat(25), 310, y, 10, 250)] : []),
+      ]),
+      301,
+    ],
+    [
+      'reference columns whose labels hang out',
+      rows(30, (y, i) => [
+        piece(
+          i % 3 ? 'continued text of the entry' : `[${i}] Author, Title`,
+          i % 3 ? 54 : 40,
+          y,
+          10,
+          i % 3 ? 236 : 250,
+        ),
+        piece(
+          i % 3 ? 'continued text of the entry' : `[${i + 30}] Author`,
+          i % 3 ? 324 : 310,
+          y,
+          10,
+          i % 3 ? 236 : 250,
+        ),
+      ]),
+      301,
+    ],
+    [
+      'a table whose cells stand apart in rows, with an empty band between its halves',
+      rows(30, (y) => [
+        piece('名称', 40, y, 10, 20),
+        piece('数值', 150, y, 10, 20),
+        piece('意义', 310, y, 10, 20),
+        piece('说明', 450, y, 10, 20),
+      ]),
+      null,
+    ],
   ])('%s', (_, pieces, gutter) => {
     expect(findColumnGutter(pieces, 600)).toBe(gutter);
+  });
+
+  it('takes a free band at the foot of the page for columns only on the title page', () => {
+    // One column of text across the page, then two examples side by side down to its foot.
+    const pieces = [
+      ...rows(28, (y) => [piece('正'.repeat(50), 40, y, 10, 520)]),
+      ...rows(18, (y) => [piece('左'.repeat(25), 40, y - 400, 10, 250), piece('右'.repeat(25), 310, y - 400, 10, 250)]),
+    ];
+    expect(findColumnGutter(pieces, 600)).toBeNull();
+    expect(findColumnGutter(pieces, 600, true)).toBe(301);
   });
 
   it('reads a full-width block apart from the columns under it', () => {

@@ -129,11 +129,12 @@ export function classifyHeading(text: string): number {
 /**
  * The x that splits a two-column page, or null for one column. A gutter is a band of at least
  * 8 units, between 35% and 65% of the width, that no piece's extent (x to x + width) crosses over
- * most of the body's height (or over all of it below a title block, at least 30%), with text on
- * both sides of it there. Pieces that do cross it above or
- * below (a title block, a wide figure's caption) are full-width blocks, read apart.
+ * most of the body's height (on a title page, over all of it below the title block, at least 30%),
+ * with columns of lines on both sides of it there. Pieces that do cross it above or below (a title
+ * block, a wide figure's caption) are full-width blocks, read apart. A smaller free stretch at the
+ * foot of a later page is a table or an example set side by side, not columns.
  */
-export function findColumnGutter(pieces: TextPiece[], pageWidth: number): number | null {
+export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePage = false): number | null {
   const placed = pieces.filter((p) => p.str.trim());
   if (placed.length < 40) return null;
   const binCount = Math.max(0, Math.ceil(pageWidth / 2));
@@ -173,66 +174,82 @@ export function findColumnGutter(pieces: TextPiece[], pageWidth: number): number
       }
       stretchTop = Math.min(stretchTop, y - 1);
     }
-    // Most of the body, or the whole of it under a title block or above a wide figure.
-    const atEdge = bestBottom < bottom || bestBottom + best >= top;
-    const tall = best >= 0.5 * bodyHeight || (atEdge && best >= 0.3 * bodyHeight);
+    // Most of the body, or on a title page the whole of it under the title block.
+    const underTitle = titlePage && bestBottom < bottom;
+    const tall = best >= 0.5 * bodyHeight || (underTitle && best >= 0.3 * bodyHeight);
     if (tall && bothSides(placed, (first + i) * 2, bestBottom, bestBottom + best, pageWidth)) free[i] = 1;
   }
 
-  let bestStart = -1;
-  let bestLength = 0;
-  let runStart = 0;
-  let runLength = 0;
-  for (let i = 0; i < free.length; i++) {
-    if (!free[i]) {
-      runLength = 0;
-      continue;
-    }
-    if (runLength === 0) runStart = i;
-    runLength++;
-    if (runLength > bestLength) {
-      bestStart = runStart;
-      bestLength = runLength;
+  const widest = longestRun(free, (free) => free > 0);
+  if (widest.length < 4) return null;
+  return (first + widest.start + widest.length / 2) * 2;
+}
+
+/** The longest run of consecutive values that pass the test. */
+function longestRun(values: Uint8Array, test: (value: number) => boolean): { start: number; length: number } {
+  let best = { start: 0, length: 0 };
+  let start = 0;
+  for (let i = 0; i < values.length; i++) {
+    if (!test(values[i])) {
+      start = i + 1;
+    } else if (i + 1 - start > best.length) {
+      best = { start, length: i + 1 - start };
     }
   }
-  if (bestLength < 4) return null;
-  return (first + bestStart + bestLength / 2) * 2;
+  return best;
 }
 
 /**
- * Whether columns of running text stand left and right of x within the stretch: on each side,
- * a quarter of the page wide or more, rows over at least half of it, a third of them or more reaching the column's inner edge and
- * two in five or more filling most of the column's width, as justified text does (a table's
- * cells do not).
+ * Whether columns of lines stand left and right of x within the stretch: on each side at least
+ * five rows, a fifth of the page wide or more, half of them or more starting at the column's left
+ * edge (within three ems, so that hanging labels and an index's sub-entries count) or at one x
+ * (the sections of a contents page), and two in three
+ * running on without a gap wider than two ems, as lines of text do and the cells of a table do
+ * not; the taller column covers at least half of the stretch (the other may stop short, as on a
+ * last page).
  */
 function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, pageWidth: number): boolean {
   // Rows 5 units high, so that a line's raised and lowered pieces stay in one.
-  const left = new Map<number, [number, number]>();
-  const right = new Map<number, [number, number]>();
-  let em = 4;
+  const left = new Map<number, [number, number][]>();
+  const right = new Map<number, [number, number][]>();
+  const heights: number[] = [];
   for (const p of pieces) {
     const y = p.transform[5];
     if (y < bottom || y > top) continue;
     const start = p.transform[4];
     const end = start + Math.max(0, p.width ?? 0);
     const side = start < x ? left : right;
-    const row = side.get(Math.round(y / 5));
-    side.set(Math.round(y / 5), row ? [Math.min(row[0], start), Math.max(row[1], end)] : [start, end]);
-    em = Math.max(em, p.height || 0);
+    const row = Math.round(y / 5);
+    side.set(row, [...(side.get(row) ?? []), [start, end]]);
+    heights.push(p.height || 0);
   }
-  const column = (rows: Map<number, [number, number]>, inner: 0 | 1) => {
+  const em = Math.max(4, medianOf(heights));
+  /** The height a side's rows cover, or -1 where they are no column of lines. */
+  const column = (rows: Map<number, [number, number][]>) => {
     const ys = [...rows.keys()];
-    if (ys.length < 5 || (Math.max(...ys) - Math.min(...ys)) * 5 < (top - bottom) / 2) return false;
-    const spans = [...rows.values()];
-    const from = Math.min(...spans.map((r) => r[0]));
-    const to = Math.max(...spans.map((r) => r[1]));
-    if (to - from < 0.25 * pageWidth) return false;
-    const edge = inner ? to : from;
-    const atEdge = spans.filter((r) => Math.abs(r[inner] - edge) <= em).length;
-    const full = spans.filter((r) => r[1] - r[0] >= 0.6 * (to - from)).length;
-    return atEdge * 3 >= spans.length && full * 5 >= spans.length * 2;
+    if (ys.length < 5) return -1;
+    const spans = [...rows.values()].map((row) => row.sort((a, b) => a[0] - b[0]));
+    const from = Math.min(...spans.map((row) => row[0][0]));
+    const to = Math.max(...spans.flat().map((r) => r[1]));
+    if (to - from < 0.2 * pageWidth) return -1;
+    const starts = spans.map((row) => row[0][0]);
+    const aligned = Math.max(
+      starts.filter((x0) => x0 - from <= 3 * em).length,
+      ...starts.map((x0) => starts.filter((x1) => Math.abs(x1 - x0) <= em).length),
+    );
+    const runOn = spans.filter((row) => {
+      let end = row[0][1];
+      for (const [start, stop] of row) {
+        if (start - end > 2 * em) return false;
+        end = Math.max(end, stop);
+      }
+      return true;
+    }).length;
+    return aligned * 2 >= spans.length && runOn * 3 >= spans.length * 2 ? (Math.max(...ys) - Math.min(...ys)) * 5 : -1;
   };
-  return column(left, 1) && column(right, 0);
+  const leftHeight = column(left);
+  const rightHeight = column(right);
+  return leftHeight >= 0 && rightHeight >= 0 && Math.max(leftHeight, rightHeight) >= (top - bottom) / 2;
 }
 
 /**
@@ -241,7 +258,7 @@ function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, 
  * a band crossing it (a title block, a wide figure) is read as it stands.
  */
 export function layoutPage(pieces: TextPiece[], pageWidth: number, page: number): PdfLine[] {
-  const gutter = findColumnGutter(pieces, pageWidth);
+  const gutter = findColumnGutter(pieces, pageWidth, page === 1);
   if (gutter === null) return assembleLines(pieces, page);
   const crosses = (p: TextPiece) =>
     p.transform[4] < gutter && p.transform[4] + Math.max(0, p.width ?? 0) > gutter && p.str.trim() !== '';

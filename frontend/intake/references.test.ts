@@ -124,6 +124,16 @@ describe('countReferences', () => {
       { found: true, count: 3 },
     ],
     [
+      'a closing run whose first entry stands before the last part’s heading, as two columns set it',
+      blocks('# Appendix B', entry(1), '## 1. A subsection in an appendix', 'Text.', entry(2), entry(3)),
+      { found: true, count: 3 },
+    ],
+    [
+      'a section named References that speaks of them, the list without a heading after the last part',
+      blocks('## 3. References', 'Cite with \\cite.', '# II. Math', 'Text.', entry(1), entry(2), entry(3)),
+      { found: true, count: 3 },
+    ],
+    [
       'a numbered run followed by a heading is not a closing list',
       blocks(entry(1), entry(2), '# Conclusion', 'Text.'),
       { found: false, count: 0 },

@@ -11,7 +11,8 @@
  * entries are the paragraphs that start one: "[n]", "［n］", a bracketed key ("[Jür00]"), "n." or
  * "n、", or a table row; only where none does, the author lines ("Smith, J.", or any paragraph set
  * with a hanging indent). Without such a heading, a closing run of entries numbered [1], [2], …
- * with no heading after it is the list.
+ * with no heading after its last entry is the list; so it is, too, where it follows the end of a
+ * named list and holds more entries than that.
  */
 
 export interface ReferenceBlock {
@@ -65,22 +66,32 @@ export function countReferences(blocks: readonly ReferenceBlock[]): ReferenceLis
   const numbered = list.filter((b) => b.row || (NUMBERED_ENTRY.test(b.text) && b.text.length >= MIN_ENTRY_LENGTH));
   const count =
     numbered.length > 0 ? numbered.length : list.filter((b) => b.hanging || AUTHOR_LINE.test(b.text)).length;
-  return { found: true, count };
+  // A section so named that only speaks of references ("3. References" in a guide) comes before the
+  // list itself where a longer closing run follows it.
+  const after = closingRun(blocks.slice(headingAt + 1 + list.length));
+  return after.count > count ? after : { found: true, count };
 }
 
-/** The last run [1], [2], … [n] (other paragraphs between its entries allowed) when no heading follows it. */
+/**
+ * The last run [1], [2], … [n] (other paragraphs between its entries allowed, and headings too: a
+ * two-column page may set a heading of the last part between the first entries and the rest)
+ * when no heading follows its last entry.
+ */
 function closingRun(blocks: readonly ReferenceBlock[]): ReferenceList {
   let count = 0;
+  let headingAfter = false;
   for (const block of blocks) {
     if (block.level > 0 && !BRACKET_ENTRY.test(block.text)) {
-      count = 0;
+      headingAfter = true;
       continue;
     }
     const number = BRACKET_NUMBER.exec(block.text);
     if (!number) continue;
     const n = Number(number[1]);
-    if (n === 1) count = 1;
-    else if (n === count + 1) count = n;
+    if (n === 1 || n === count + 1) {
+      count = n;
+      headingAfter = false;
+    }
   }
-  return count >= 2 ? { found: true, count } : { found: false, count: 0 };
+  return count >= 2 && !headingAfter ? { found: true, count } : { found: false, count: 0 };
 }
