@@ -5,10 +5,12 @@ import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
 // The front end's layers: views may use report, intake and service; below them each layer sees only what it needs.
+// Under all of them the wire readers (frontend/wire.ts) read one untrusted value and import none of them.
 const views = './frontend/views';
 const report = './frontend/report';
 const intake = './frontend/intake';
 const service = './frontend/service';
+const wire = './frontend/wire.ts';
 
 /** Lets `files` import only types from the folders that `pattern` names; a test may build its records with anything. */
 function typesOnlyFrom(files, regex, message) {
@@ -53,6 +55,11 @@ export default tseslint.config(
             },
             { target: service, from: report, message: 'The service layer never imports the report.' },
             { target: report, from: intake, message: 'The report works on review records, not on manuscripts.' },
+            {
+              target: wire,
+              from: [views, report, intake, service],
+              message: 'The wire readers sit under every layer and import none.',
+            },
           ],
         },
       ],

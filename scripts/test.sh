@@ -16,6 +16,8 @@ add_counts() { passed=$((passed + $1)); failed=$((failed + $2)); skipped=$((skip
 
 # Formatting: one check, counted like a test.
 if npx prettier --check . >"$out/prettier.log" 2>&1; then add_counts 1 0 0; else cat "$out/prettier.log"; add_counts 0 1 0; fi
+# Lint: one check, counted like a test; a warning fails it too.
+if npx eslint --max-warnings 0 . >"$out/eslint.log" 2>&1; then add_counts 1 0 0; else cat "$out/eslint.log"; add_counts 0 1 0; fi
 
 # Vitest: unit (jsdom) and browser (Chromium) projects, counted from its JSON report.
 npx vitest run --reporter=default --reporter=json --outputFile.json="$out/vitest.json" || status=1

@@ -1,5 +1,5 @@
 /** Baseline labels and the two small formatters shared by the report and the list views. */
-import { textOf } from '../service/decode';
+import { textOf } from '../wire';
 
 /** Long label of each baseline id. */
 export const baselineLabels: Readonly<Record<string, string>> = {

@@ -1,7 +1,7 @@
 /** The review letter: a third-person review ready to paste into a review form. */
 import type { ReviewRecord } from '../service/types';
 import { metaOf, type ReportViewModel } from './model';
-import { textOf } from '../service/decode';
+import { textOf } from '../wire';
 import { locationText } from './revision';
 
 /** Most issues the letter lists under its main problems. */

@@ -3,7 +3,7 @@
  * and the workbench show. Pure functions; values from the service are read defensively.
  */
 import type { ReviewIssue, ReviewRecord, ScoreBands } from '../service/types';
-import { isRecord, readNumber, textOf } from '../service/decode';
+import { isRecord, readNumber, textOf } from '../wire';
 import { baselineIdOf, lookup } from './format';
 
 export type EngineLevel = 'ok' | 'info' | 'warn';

@@ -2,7 +2,7 @@
 import type { ReviewIssue, ReviewPreset, ReviewRecord } from '../service/types';
 import { baselineIdOf, baselineLabels, lookup } from './format';
 import { metaOf, type EngineTruncation } from './model';
-import { isRecord, textOf } from '../service/decode';
+import { isRecord, textOf } from '../wire';
 import { serviceMinute } from './revision';
 
 export type SeverityFilter = 'all' | 'P0' | 'P1' | 'P2';

@@ -1,7 +1,7 @@
 /** The author's side of a report: revision path, next-step advice and the Markdown checklist. */
 import type { ReviewIssue, ReviewRecord } from '../service/types';
 import { firstChars, isDegreeBaseline, paragraphNumber, rankOf, type ReportViewModel } from './model';
-import { isRecord, readNumber, textOf } from '../service/decode';
+import { isRecord, readNumber, textOf } from '../wire';
 
 export interface RevisionStep {
   n: number;

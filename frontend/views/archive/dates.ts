@@ -1,5 +1,5 @@
 /** Calendar dates of the library and the history, in local time. */
-import { textOf } from '../../service/decode';
+import { textOf } from '../../wire';
 
 const pad2 = (n: number): string => String(n).padStart(2, '0');
 

@@ -90,20 +90,21 @@ export function useAssetService(setPending: (n: number) => void, showToast: (t: 
     [showToast],
   );
 
+  // Once, at creation, with the settings read from storage: `runRefresh` keeps its identity with `showToast`.
   useEffect(() => {
     let live = true;
+    const stored = loadServerConfig();
     void readAssetToken().then(({ token, note }) => {
       if (!live) return;
       setTokenNote(note);
       // A token in the credential store wins over one left in the stored settings.
       if (token !== '') setCfg((current) => ({ ...current, token }));
-      void runRefresh(token !== '' ? { ...cfg, token } : cfg, true);
+      void runRefresh(token !== '' ? { ...stored, token } : stored, true);
     });
     return () => {
       live = false;
     };
-    // Once, at creation, with the settings read from storage.
-  }, []);
+  }, [runRefresh]);
 
   const storeConfig = useCallback((config: AssetServiceConfig) => {
     saveServerConfig(config);

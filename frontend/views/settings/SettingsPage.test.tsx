@@ -99,6 +99,7 @@ describe('deleting all of my reviews', () => {
     ['an empty answer', async () => ({ reviews: 0, files: 0, pdfs: 0 }), '已删除 0 份报告（含 0 个 PDF）'],
     ['a service error', async () => Promise.reject(new ServiceError('HTTP 500', 'http_500')), 'HTTP 500'],
     ['a failure that is no error object', async () => Promise.reject('boom'), '删除失败'],
+    ['an error without a message', async () => Promise.reject(new Error('')), '删除失败'],
   ])('reports %s by toast', async (_case, answer, text) => {
     vi.spyOn(window, 'confirm').mockReturnValue(true);
     vi.mocked(deleteMyReviews).mockImplementation(answer);

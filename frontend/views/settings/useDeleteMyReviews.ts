@@ -1,5 +1,6 @@
 import { useCallback } from 'react';
 import { deleteMyReviews } from '../../service/client';
+import { errorText } from '../../service/errors';
 import type { ShowToast } from '../app/viewProps';
 import { deleteConfirmText, deletedToast } from './sections';
 
@@ -10,7 +11,7 @@ export function useDeleteMyReviews(onToast: ShowToast): () => Promise<void> {
     try {
       onToast(deletedToast(await deleteMyReviews()));
     } catch (error) {
-      onToast(error instanceof Error ? error.message : '删除失败');
+      onToast(errorText(error, '删除失败'));
     }
   }, [onToast]);
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { readNumber } from './decode';
+import { readNumber } from './wire';
 
 describe('readNumber', () => {
   it.each([
