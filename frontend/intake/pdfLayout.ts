@@ -180,33 +180,29 @@ export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePa
     if (tall && bothSides(placed, (first + i) * 2, bestBottom, bestBottom + best, pageWidth)) free[i] = 1;
   }
 
-  const widest = longestRun(free, (free) => free > 0);
-  if (widest.length < 4) return null;
-  return (first + widest.start + widest.length / 2) * 2;
+  const band = longestRun(free);
+  if (band.length < 4) return null;
+  return (first + band.start + band.length / 2) * 2;
 }
 
-/** The longest run of consecutive values that pass the test. */
-function longestRun(values: Uint8Array, test: (value: number) => boolean): { start: number; length: number } {
+/** The longest run of consecutive set flags. */
+function longestRun(flags: Uint8Array): { start: number; length: number } {
   let best = { start: 0, length: 0 };
   let start = 0;
-  for (let i = 0; i < values.length; i++) {
-    if (!test(values[i])) {
-      start = i + 1;
-    } else if (i + 1 - start > best.length) {
-      best = { start, length: i + 1 - start };
-    }
+  for (let i = 0; i < flags.length; i++) {
+    if (!flags[i]) start = i + 1;
+    else if (i + 1 - start > best.length) best = { start, length: i + 1 - start };
   }
   return best;
 }
 
 /**
  * Whether columns of lines stand left and right of x within the stretch: on each side at least
- * five rows, a fifth of the page wide or more, half of them or more starting at the column's left
+ * five rows, a fifth of the page wide or more; half of the rows or more start at the column's left
  * edge (within three ems, so that hanging labels and an index's sub-entries count) or at one x
- * (the sections of a contents page), and two in three
- * running on without a gap wider than two ems, as lines of text do and the cells of a table do
- * not; the taller column covers at least half of the stretch (the other may stop short, as on a
- * last page).
+ * (the sections of a contents page), and two in three run on without a gap wider than two ems, as
+ * lines of text do and the cells of a table do not. The taller column covers at least half of the
+ * stretch; the other may stop short, as on a last page.
  */
 function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, pageWidth: number): boolean {
   // Rows 5 units high, so that a line's raised and lowered pieces stay in one.
