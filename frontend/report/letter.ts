@@ -8,11 +8,11 @@ import { locationText } from './revision';
 const LETTER_ISSUES = 8;
 
 export function buildReviewLetter(vm: ReportViewModel, rec: ReviewRecord, baselineLabel: string): string {
-  const bandLabel = textOf(rec.bandLabel) || '未给判定';
+  const bandLabel = rec.bandLabel || '未给判定';
   const low = vm.dims.filter((dim) => dim.low).map((dim) => dim.name);
   const verdict = textOf(metaOf(rec).verdict).trim();
   const overall =
-    `该论文按「${baselineLabel}」层级的判准评审，综合得分 ${textOf(rec.score)} 分（${bandLabel}）。` +
+    `该论文按「${baselineLabel}」层级的判准评审，综合得分 ${rec.score} 分（${bandLabel}）。` +
     (low.length > 0
       ? `其中${low.join('、')}${low.length > 1 ? '等维度' : '维度'}得分不足 10 分（满分 20），是影响整体水平的主要短板。`
       : '各维度得分分布均衡，未见明显短板。') +

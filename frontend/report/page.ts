@@ -49,7 +49,7 @@ export function dispositionText(rec: ReviewRecord): string {
 
 /** The band's label, or a note that the review gave none. */
 export function bandLabelText(rec: ReviewRecord): string {
-  return textOf(rec.bandLabel) || '未给判定';
+  return rec.bandLabel || '未给判定';
 }
 
 /** The warning over a review that saw only the first paragraphs of a long manuscript. */

@@ -1,7 +1,7 @@
 /** The author's side of a report: revision path, next-step advice and the Markdown checklist. */
 import type { ReviewIssue, ReviewRecord } from '../service/types';
 import { firstChars, isDegreeBaseline, paragraphNumber, rankOf, type ReportViewModel } from './model';
-import { isRecord, readNumber, textOf } from '../wire';
+import { isRecord, textOf } from '../wire';
 
 export interface RevisionStep {
   n: number;
@@ -27,10 +27,6 @@ function difference(a: number, b: number): number {
   return Number((a - b).toPrecision(12));
 }
 
-function scoreOf(rec: ReviewRecord): number {
-  return readNumber(rec.score) ?? 0;
-}
-
 /** Where an issue sits, for the letter, the path and the checklist: the chapter as given, else "第 N 段", else "未定位". */
 export function locationText(issue: ReviewIssue): string {
   const location: Record<string, unknown> = isRecord(issue.location) ? issue.location : {};
@@ -46,7 +42,7 @@ export function locationText(issue: ReviewIssue): string {
 /** For journal targets below the pass line: how far off it is and what to do next; null otherwise. */
 export function nextStepAdvice(rec: ReviewRecord, vm: ReportViewModel, baselineId: string): string | null {
   if (isDegreeBaseline(baselineId)) return null;
-  const score = scoreOf(rec);
+  const score = rec.score;
   const gap = difference(vm.bands.pass, score);
   if (gap <= 0) return null;
   if (vm.bands.near - score <= 0) {
@@ -73,7 +69,7 @@ export function buildRevisionPath(vm: ReportViewModel, rec: ReviewRecord, baseli
       sev: issue.severity,
       dimScore: dim,
     }));
-  const score = scoreOf(rec);
+  const score = rec.score;
   return {
     gapToPass: Math.max(0, difference(vm.bands.pass, score)),
     gapToExcellent: Math.max(0, difference(vm.bands.excellent, score)),
@@ -106,10 +102,10 @@ export function buildRevisionChecklist(vm: ReportViewModel, rec: ReviewRecord, b
         `${cell(issue.suggestion?.advice)} | ${cell(issue.suggestion?.acceptance)} | ☐ |`,
     );
   return [
-    `# ${textOf(rec.title) || '未命名稿件'} · 修改清单`,
+    `# ${rec.title || '未命名稿件'} · 修改清单`,
     '',
     `- 评审时间：${serviceMinute(rec.createdAt)}`,
-    `- 判准：${baselineLabel} · 得分 ${textOf(rec.score)} · ${textOf(rec.bandLabel)}`,
+    `- 判准：${baselineLabel} · 得分 ${rec.score} · ${rec.bandLabel}`,
     `- 意见总数 ${vm.counts.total} 条（P0 ${vm.counts.p0} / P1 ${vm.counts.p1}），下表列出必修与应改项`,
     '',
     '| # | 级别 | 问题 | 位置 | 改法 | 验收标准 | 完成 |',

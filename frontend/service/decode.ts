@@ -8,12 +8,13 @@ import type {
   ClientRelease,
   DeleteResult,
   Discipline,
+  Persona,
   ReviewRecord,
   ReviewSummary,
   TheoryEntry,
   TheoryMap,
 } from './types';
-import { isRecord, listOf, recordOf, recordsOf, textOf, textOnly } from '../wire';
+import { isRecord, listOf, readNumber, recordOf, recordsOf, textOf, textOnly } from '../wire';
 
 // The views read a record's kept-as-received fields with these as well.
 export { isRecord, readNumber, textOf } from '../wire';
@@ -21,17 +22,53 @@ export { isRecord, readNumber, textOf } from '../wire';
 // ---- review service ----------------------------------------------------------------------------
 
 /**
+ * A count or score of a list row: a finite number as it is, a decimal text as its number, anything
+ * else (absent, null, empty, a word) none.
+ */
+function rowNumber(value: unknown): number | null {
+  if (value === null || (typeof value === 'string' && value.trim() === '')) return null;
+  const n = readNumber(value);
+  return n !== undefined && Number.isFinite(n) ? n : null;
+}
+
+function toPersona(value: unknown): Persona | null {
+  return value === 'author' || value === 'reviewer' ? value : null;
+}
+
+/** One list row, every field present: texts as texts, absent counts as none or 0. */
+function toReviewSummary(row: Record<string, unknown>): ReviewSummary {
+  return {
+    id: textOf(row.id),
+    title: textOf(row.title),
+    status: textOf(row.status),
+    score: rowNumber(row.score),
+    bandLabel: textOnly(row.bandLabel),
+    createdAt: textOf(row.createdAt),
+    words: rowNumber(row.words) ?? 0,
+    baselineId: textOf(row.baselineId),
+    skillId: textOnly(row.skillId),
+    skillVersion: textOnly(row.skillVersion),
+    issueCount: rowNumber(row.issueCount),
+    p0Count: rowNumber(row.p0Count) ?? 0,
+    persona: toPersona(row.persona),
+    engine: textOf(row.engine),
+  };
+}
+
+/**
  * The review list as the list views read it (`listReviews` hands the body on as received): `items`
- * keeps only the elements that are records, whose fields the views read with the defaults they show;
- * `total` only a finite number.
+ * keeps the elements that are records, each decoded into a full row; `total` only a finite number.
  */
 export function toReviewList(body: unknown): { items: ReviewSummary[]; total?: number } {
   const top = recordOf(body);
   const total = typeof top.total === 'number' && Number.isFinite(top.total) ? top.total : undefined;
-  return { items: recordsOf(top.items) as unknown as ReviewSummary[], total };
+  return { items: recordsOf(top.items).map(toReviewSummary), total };
 }
 
-/** Builds a `ReviewRecord` from the review resource: every field present, texts as texts. */
+/**
+ * Builds a `ReviewRecord` from the review resource: every field present, texts as texts, the score a
+ * number (0 when the service gave none); dimensions, issues and meta keep their records as received.
+ */
 export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
   const top = recordOf(body);
   const result = recordOf(top.result);
@@ -39,9 +76,9 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
     id: textOf(top.id) || askedId,
     status: textOf(top.status),
     title: textOf(top.title),
-    score: result.score ?? 0,
+    score: readNumber(result.score) ?? 0,
     band: textOf(result.band),
-    bandLabel: result.bandLabel ?? '',
+    bandLabel: textOf(result.bandLabel),
     dimensions: recordsOf(result.dimensions) as unknown as ReviewRecord['dimensions'],
     issues: recordsOf(result.issues) as unknown as ReviewRecord['issues'],
     createdAt: textOf(top.createdAt),

@@ -8,26 +8,34 @@ export interface DeviceIdentity {
   id: string;
 }
 
+/** One row of the review list as `toReviewList` decodes it: every field present. */
 export interface ReviewSummary {
   id: string;
+  /** Empty when the service gave none. */
   title: string;
   status: string;
-  score?: number;
-  bandLabel?: string;
+  /** Null when the service gave no number. */
+  score: number | null;
+  bandLabel: string;
   createdAt: string;
-  words?: number;
+  /** 0 when the service gave no number. */
+  words: number;
   baselineId: string;
-  skillId?: string;
-  skillVersion?: string;
-  issueCount: number;
-  p0Count?: number;
-  persona?: Persona;
+  skillId: string;
+  skillVersion: string;
+  /** Null when the service gave no number. */
+  issueCount: number | null;
+  /** 0 when the service gave no number. */
+  p0Count: number;
+  /** Null for a persona the client does not know. */
+  persona: Persona | null;
   engine: string;
 }
 
+/** The review list as the service sends it; `toReviewList` reads it. */
 export interface ReviewList {
-  items?: ReviewSummary[];
-  total?: number;
+  items?: unknown[];
+  total?: unknown;
 }
 
 export interface ReviewDimension {
@@ -80,11 +88,10 @@ export interface ReviewRecord {
   id: string;
   status: string;
   title: string;
-  /** As received; normally a number. */
-  score: unknown;
+  /** 0 when the service gave no number. */
+  score: number;
   band: string;
-  /** As received; normally text. */
-  bandLabel: unknown;
+  bandLabel: string;
   dimensions: ReviewDimension[];
   issues: ReviewIssue[];
   createdAt: string;

@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import type { ReviewSummary } from '../../service/types';
+import { toReviewList } from '../../service/decode';
 import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, personaLabel } from './cells';
 
-type Row = Partial<ReviewSummary>;
+/** A list row as the service sends it; the cells read it decoded. */
+type Row = Record<string, unknown>;
+const decoded = (row: Row) => toReviewList({ items: [row] }).items[0];
 
 describe('history cells', () => {
   it.each<[string, Row, string]>([
@@ -17,7 +19,7 @@ describe('history cells', () => {
     ['an id starting with "-"', { skillId: '-x' }, '—'],
     ['a version without an id', { skillVersion: '1.0.0' }, '— v1.0.0'],
   ])('rubric: %s', (_case, row, expected) => {
-    expect(historySkill(row)).toBe(expected);
+    expect(historySkill(decoded(row))).toBe(expected);
   });
 
   it.each<[string, Row, string]>([
@@ -28,7 +30,7 @@ describe('history cells', () => {
     ['missing words count as none', { status: 'done' }, ''],
     ['a missing status is not "done"', { words: 5 }, '5 字 · —'],
   ])('detail: %s', (_case, row, expected) => {
-    expect(historyDetail(row as ReviewSummary)).toBe(expected);
+    expect(historyDetail(decoded(row))).toBe(expected);
   });
 
   it.each([

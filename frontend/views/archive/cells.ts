@@ -9,14 +9,14 @@ export function orDash(value: unknown): string {
 
 /** The rubric of a history row: the skill id before its first "-", then " v" and the version. */
 export function historySkill(item: Pick<ReviewSummary, 'skillId' | 'skillVersion'>): string {
-  const id = typeof item.skillId === 'string' ? item.skillId.split('-')[0] : '';
-  const version = typeof item.skillVersion === 'string' && item.skillVersion !== '' ? ` v${item.skillVersion}` : '';
+  const id = item.skillId.split('-')[0];
+  const version = item.skillVersion !== '' ? ` v${item.skillVersion}` : '';
   return (id || '—') + version;
 }
 
 /** The second line of a history row: the word count, then " · " and the status of an unfinished review. */
 export function historyDetail(item: Pick<ReviewSummary, 'words' | 'status'>): string {
-  const words = typeof item.words === 'number' && item.words !== 0 ? `${item.words.toLocaleString()} 字` : '';
+  const words = item.words !== 0 ? `${item.words.toLocaleString()} 字` : '';
   return item.status === 'done' ? words : `${words} · ${orDash(item.status)}`;
 }
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { toReviewList } from '../../service/decode';
 import type { ReviewSummary } from '../../service/types';
 import {
   chipCounts,
@@ -10,9 +11,10 @@ import {
 } from './manuscripts';
 
 let seq = 0;
-function review(fields: Partial<ReviewSummary> & Record<string, unknown>): ReviewSummary {
+/** A list row as the service sends it, decoded as the views receive it. */
+function review(fields: Record<string, unknown>): ReviewSummary {
   seq += 1;
-  return {
+  const row = {
     id: `r${seq}`,
     title: 'A',
     status: 'done',
@@ -21,7 +23,8 @@ function review(fields: Partial<ReviewSummary> & Record<string, unknown>): Revie
     issueCount: 0,
     engine: 'mock',
     ...fields,
-  } as ReviewSummary;
+  };
+  return toReviewList({ items: [row] }).items[0];
 }
 
 describe('manuscriptKey', () => {
@@ -32,7 +35,7 @@ describe('manuscriptKey', () => {
     ['a missing title', undefined, '未命名稿件'],
     ['a null title', null, '未命名稿件'],
   ])('%s', (_case, title, key) => {
-    expect(manuscriptKey({ title } as Pick<ReviewSummary, 'title'>)).toBe(key);
+    expect(manuscriptKey(review({ title }))).toBe(key);
   });
 });
 

@@ -5,22 +5,12 @@ export const UNTITLED = '未命名稿件';
 
 /** The manuscript a review belongs to: its title, or "未命名稿件" when there is none, trimmed. */
 export function manuscriptKey(item: Pick<ReviewSummary, 'title'>): string {
-  const title = item.title === undefined || item.title === null || item.title === '' ? UNTITLED : String(item.title);
-  return title.trim();
+  return (item.title || UNTITLED).trim();
 }
 
 /** A score as the lists compare it: a missing one counts as 0. */
 export function scoreOf(item: Pick<ReviewSummary, 'score'>): number {
-  return typeof item.score === 'number' && Number.isFinite(item.score) ? item.score : 0;
-}
-
-/** A review's P0 count; a missing one counts as 0. */
-export function p0Of(item: Pick<ReviewSummary, 'p0Count'>): number {
-  return typeof item.p0Count === 'number' && Number.isFinite(item.p0Count) ? item.p0Count : 0;
-}
-
-function createdAtOf(item: ReviewSummary): string {
-  return item.createdAt === undefined || item.createdAt === null ? '' : String(item.createdAt);
+  return item.score ?? 0;
 }
 
 export interface ManuscriptGroup {
@@ -43,18 +33,18 @@ export function groupManuscripts(items: readonly ReviewSummary[]): ManuscriptGro
     const key = manuscriptKey(item);
     const group = groups.get(key);
     if (!group) {
-      groups.set(key, { title: key, count: 1, last: item, best: scoreOf(item), p0: p0Of(item) });
+      groups.set(key, { title: key, count: 1, last: item, best: scoreOf(item), p0: item.p0Count });
       continue;
     }
     group.count += 1;
     group.best = Math.max(group.best, scoreOf(item));
-    if (createdAtOf(item) > createdAtOf(group.last)) {
+    if (item.createdAt > group.last.createdAt) {
       group.last = item;
-      group.p0 = p0Of(item);
+      group.p0 = item.p0Count;
     }
   }
   // Array.prototype.sort is stable, so equal times keep the order in which their groups opened.
-  return [...groups.values()].sort((a, b) => createdAtOf(b.last).localeCompare(createdAtOf(a.last)));
+  return [...groups.values()].sort((a, b) => b.last.createdAt.localeCompare(a.last.createdAt));
 }
 
 const PASS_SCORE = 80;

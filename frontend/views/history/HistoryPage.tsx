@@ -1,6 +1,6 @@
 import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, personaLabel } from '../archive/cells';
 import { formatDateTime } from '../archive/dates';
-import { p0Of, UNTITLED } from '../archive/manuscripts';
+import { UNTITLED } from '../archive/manuscripts';
 import { useReviewList } from '../archive/useReviewList';
 import type { HistoryPageProps } from '../app/viewProps';
 import { LoadError } from '../archive/LoadError';
@@ -50,22 +50,19 @@ export function HistoryPage({ onToast, onOpen }: HistoryPageProps) {
               </thead>
               <tbody>
                 {items.map((item, k) => {
-                  const p0 = p0Of(item);
+                  const p0 = item.p0Count;
                   const detail = historyDetail(item);
-                  const band = typeof item.bandLabel === 'string' ? item.bandLabel : '';
                   return (
                     <tr key={`${item.id}-${k}`} className="row-link" onClick={() => onOpen(item.id)}>
                       <td>{formatDateTime(item.createdAt)}</td>
                       <td>
-                        <b title={item.title ? String(item.title) : UNTITLED}>
-                          {item.title ? String(item.title) : UNTITLED}
-                        </b>
+                        <b title={item.title || UNTITLED}>{item.title || UNTITLED}</b>
                         {detail !== '' && <div className="sub">{detail}</div>}
                       </td>
                       <td>{historySkill(item)}</td>
                       <td>
                         <b className="num-b">{orDash(item.score)}</b>
-                        {band !== '' && <div className="sub">{band}</div>}
+                        {item.bandLabel !== '' && <div className="sub">{item.bandLabel}</div>}
                       </td>
                       <td>
                         {orDash(item.issueCount)} 条{p0 !== 0 && <span className="p0"> · P0 {p0}</span>}

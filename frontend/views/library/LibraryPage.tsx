@@ -24,7 +24,7 @@ const CHIPS: { filter: LibraryFilter; text: string }[] = [
 function groupDetail({ last, p0 }: ManuscriptGroup): string {
   let text = `${orDash(last.issueCount)} 条意见`;
   if (p0 !== 0) text += ` · P0 ${p0}（最近一次）`;
-  if (typeof last.skillVersion === 'string' && last.skillVersion !== '') text += ` · 判准 v${last.skillVersion}`;
+  if (last.skillVersion !== '') text += ` · 判准 v${last.skillVersion}`;
   return text;
 }
 

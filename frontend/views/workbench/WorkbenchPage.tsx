@@ -1,7 +1,7 @@
 import { useMemo, type ReactNode } from 'react';
 import { baselineShortLabel, formatCount, formatRelativeTime } from '../../report/format';
 import { orDash } from '../archive/cells';
-import { p0Of, UNTITLED } from '../archive/manuscripts';
+import { UNTITLED } from '../archive/manuscripts';
 import { useReviewList } from '../archive/useReviewList';
 import type { WorkbenchPageProps } from '../app/viewProps';
 import {
@@ -43,8 +43,8 @@ function Link({ onClick, children }: { onClick: () => void; children: ReactNode 
 
 function ManuscriptRow({ group, onOpen }: { group: LatestGroup; onOpen: (id: string) => void }) {
   const { latest, count } = group;
-  const title = latest.title ? String(latest.title) : UNTITLED;
-  const p0 = p0Of(latest);
+  const title = latest.title || UNTITLED;
+  const p0 = latest.p0Count;
   return (
     <div data-row="manuscript" className={`wb-grid wb-row${p0 > 0 ? ' p0' : ''}`} onClick={() => onOpen(latest.id)}>
       <div className="wb-title">
@@ -240,7 +240,7 @@ export function WorkbenchPage({
                 className="wb-recent"
                 onClick={() => onOpenArchive(item.id)}
               >
-                <span className="ellipsis">{item.title ? String(item.title) : UNTITLED}</span>
+                <span className="ellipsis">{item.title || UNTITLED}</span>
                 <span className="num-b">{orDash(item.score)}</span>
               </div>
             ))}

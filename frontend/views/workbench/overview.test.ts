@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { toReviewList } from '../../service/decode';
 import type { CorpusStats, ReviewSummary } from '../../service/types';
 import {
   corpusFigures,
@@ -11,17 +12,10 @@ import {
   wordsCell,
 } from './overview';
 
-function review(id: string, title: unknown, fields: Partial<ReviewSummary> = {}): ReviewSummary {
-  return {
-    id,
-    title,
-    status: 'done',
-    createdAt: '',
-    baselineId: 't6-cssci@1.0.0',
-    issueCount: 0,
-    engine: 'mock',
-    ...fields,
-  } as ReviewSummary;
+/** A list row as the service sends it, decoded as the views receive it. */
+function review(id: string, title: unknown, fields: Record<string, unknown> = {}): ReviewSummary {
+  const row = { id, title, status: 'done', createdAt: '', baselineId: 't6-cssci@1.0.0', issueCount: 0, engine: 'mock' };
+  return toReviewList({ items: [{ ...row, ...fields }] }).items[0];
 }
 
 const skills = (...papers: unknown[]) =>
@@ -129,7 +123,7 @@ describe('criteriaPill', () => {
     ['the latest review’s baseline', review('1', 'A', { baselineId: 't2-master@1.0.0' }), '判准：硕士学位论文'],
     ['a baseline id without version', review('1', 'A', { baselineId: 't3-bachelor' }), '判准：本科毕业论文'],
     ['an unknown baseline', review('1', 'A', { baselineId: 't9-x@1' }), '判准：按学科 × 目标匹配'],
-    ['a missing baseline', review('1', 'A', { baselineId: undefined as unknown as string }), '判准：按学科 × 目标匹配'],
+    ['a missing baseline', review('1', 'A', { baselineId: undefined }), '判准：按学科 × 目标匹配'],
     ['no review', undefined, '判准：按学科 × 目标匹配'],
   ])('%s', (_case, latest, text) => {
     expect(criteriaPill(latest)).toBe(text);
