@@ -4,7 +4,7 @@
  * lives in the credential store (assetToken).
  */
 import { reviewServiceOrigin } from './client';
-import { isRecord } from './decode';
+import { isRecord } from '../wire';
 import { readJsonSetting, writeJsonSetting } from './settingsStore';
 import type { AssetItem, AssetServiceConfig } from './types';
 import { compareVersions } from './version';

@@ -20,6 +20,7 @@
  * successful "测试连接" there. Every asset request then carries "Authorization: Bearer <token>".
  */
 
+import { textOnly } from '../wire';
 import { errorText } from './errors';
 
 export interface TokenRead {
@@ -46,7 +47,7 @@ async function invoke(command: string, args?: Record<string, unknown>): Promise<
 export async function readAssetToken(): Promise<TokenRead> {
   try {
     const value = await invoke('asset_token_get');
-    return { token: typeof value === 'string' ? value : '', note: '' };
+    return { token: textOnly(value), note: '' };
   } catch (error) {
     return { token: '', note: noteFor(error, '无法读取') };
   }

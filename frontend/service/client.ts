@@ -1,5 +1,6 @@
 /** The review service client: every review-service request. */
 import { toDeleteResult, toReviewRecord, toTheoryMap } from './decode';
+import { textOnly } from '../wire';
 import { identityHeaders } from './deviceIdentity';
 import { ServiceError, errorFromBody, errorText, readErrorBody } from './errors';
 import type {
@@ -168,9 +169,7 @@ export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
   }
   if (res.status === 410) {
     const body = await readErrorBody(res);
-    const message =
-      typeof body.message === 'string' && body.message !== '' ? body.message : '服务重启，本次评审已中断，请重新提交';
-    throw new ServiceError(message, 'task_interrupted');
+    throw new ServiceError(textOnly(body.message) || '服务重启，本次评审已中断，请重新提交', 'task_interrupted');
   }
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
   return jsonBody<ReviewTaskStatus>(res);

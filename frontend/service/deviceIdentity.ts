@@ -1,3 +1,4 @@
+import { textOnly } from '../wire';
 import { readDeviceFallback, writeDeviceFallback } from './settingsStore';
 import type { DeviceIdentity } from './types';
 
@@ -8,7 +9,7 @@ async function machineIdentifier(): Promise<string | undefined> {
   try {
     const { invokeHost } = await import('./hostBridge');
     const value = await invokeHost('machine_id');
-    return typeof value === 'string' && value !== '' ? value : undefined;
+    return textOnly(value) || undefined;
   } catch {
     return undefined;
   }

@@ -1,3 +1,5 @@
+import { recordOf, textOnly } from '../wire';
+
 /** The failure of one service request: a user-facing message and, where callers tell cases apart, a code. */
 export class ServiceError extends Error {
   readonly code?: string;
@@ -17,21 +19,16 @@ export function errorText(error: unknown, fallback = ''): string {
 /** Parses a failed response's body as JSON; a missing or non-JSON body counts as an empty record. */
 export async function readErrorBody(res: Response): Promise<Record<string, unknown>> {
   try {
-    const body: unknown = JSON.parse(await res.text());
-    return body && typeof body === 'object' && !Array.isArray(body) ? (body as Record<string, unknown>) : {};
+    return recordOf(JSON.parse(await res.text()));
   } catch {
     return {};
   }
 }
 
-function nonEmptyText(value: unknown): string | undefined {
-  return typeof value === 'string' && value !== '' ? value : undefined;
-}
-
 /** Builds the error of a failed response from its body: `message`/`error` when they are non-empty texts. */
 export async function errorFromBody(res: Response, withCode: boolean): Promise<ServiceError> {
   const body = await readErrorBody(res);
-  const message = nonEmptyText(body.message) ?? `HTTP ${res.status}`;
-  const code = withCode ? (nonEmptyText(body.error) ?? `http_${res.status}`) : undefined;
+  const message = textOnly(body.message) || `HTTP ${res.status}`;
+  const code = withCode ? textOnly(body.error) || `http_${res.status}` : undefined;
   return new ServiceError(message, code);
 }
