@@ -17,4 +17,8 @@ if [ -f shell/CMakeLists.txt ]; then
       -DINKWHIRL_PACKER="$PWD/shell/build/pack_front_end" >/dev/null
     cmake --build shell/build-windows -j"$(nproc)"
   fi
+  # The shell's unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+  cmake -S shell -B shell/build-asan -DCMAKE_BUILD_TYPE=Debug -DINKWHIRL_SANITIZE=ON \
+    -DINKWHIRL_FUNCTIONAL_TESTS=OFF >/dev/null
+  cmake --build shell/build-asan -j"$(nproc)" --target shell_unit_tests
 fi

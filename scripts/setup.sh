@@ -8,7 +8,8 @@ APT_PACKAGES=(
   build-essential cmake pkg-config git curl ca-certificates
   libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev libssl-dev nlohmann-json3-dev libgtest-dev
   libsecret-1-dev libsecret-tools gnome-keyring dbus dbus-x11 jq
-  chromium xvfb xauth xdotool imagemagick fonts-noto-cjk
+  chromium xvfb xauth xdotool imagemagick fonts-noto-cjk locales
+  clang libclang-rt-14-dev
 )
 # The Windows build: mingw-w64 with posix threads, Wine for its tests, GoogleTest's source and
 # what fetching Brotli's source needs. The WebView2 SDK comes through dotnet, which the machine has.
@@ -21,12 +22,15 @@ missing=()
 for pkg in "${APT_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
+SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The desktop tests run the shell in Chinese, as its users' desktops are.
+locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8' || $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund

@@ -52,6 +52,12 @@ if [ -d shell/build ]; then
   add_ctest_counts "$out/ctest.log"
 fi
 
+# The shell's unit tests again from the sanitised build.
+if [ -d shell/build-asan ]; then
+  ctest --test-dir shell/build-asan --output-on-failure 2>&1 | tee "$out/ctest-asan.log" || status=1
+  add_ctest_counts "$out/ctest-asan.log"
+fi
+
 # Shell for Windows: its unit tests and start-up under Wine and Xvfb.
 if [ "$(uname -m)" != x86_64 ]; then
   echo "shell for Windows: skipped: Wine runs the cross-built tests on x86-64 machines only"

@@ -28,7 +28,8 @@ std::array<unsigned char, 16> randomBytes16();
 // Runs `body` on a new thread with the given stack size and waits for it to end.
 Result<Done, SystemError> runOnThreadWithStack(std::size_t stackBytes, std::function<void()> body);
 
-// Starts `program` (found the way the platform finds programs) with `arguments`, standard input
+// Starts `program` (the one installed with the shell if there is one, else found the way the
+// platform finds programs) with `arguments`, standard input
 // from the null device and both output streams piped; reads both to their end, waits for the
 // exit and returns the standard output. The exit status and standard error are not looked at.
 Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,

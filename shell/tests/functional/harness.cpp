@@ -237,8 +237,16 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
   socket_ = sockets_ / "hook";
   outputFile_ = folder / ("shell-" + std::to_string(count) + ".log");
   fs::create_directories(options.home);
-  std::string path = std::string(BUILD_DIR) + ":" + std::getenv("PATH");
-  if (!options.regFolder.empty()) path = options.regFolder.string() + ":" + path;
+  const std::string path = std::string(BUILD_DIR) + ":" + std::getenv("PATH");
+  fs::path executable = fs::path(BUILD_DIR) / "inkwhirl";
+  if (!options.regFolder.empty()) {
+    fs::create_directories(options.regFolder);
+    const fs::path link = options.regFolder / "inkwhirl";
+    fs::remove(link);
+    fs::create_hard_link(executable, link);
+    executable = link;
+  }
+  if (!options.executable.empty()) executable = options.executable;
   std::map<std::string, std::string> env = {
       {"PATH", path},
       {"HOME", options.home.string()},
@@ -289,7 +297,7 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
         15s);
   }
   std::vector<std::string> argv = options.wrapper;
-  argv.push_back(std::string(BUILD_DIR) + "/inkwhirl");
+  argv.push_back(executable.string());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   process_ = std::make_unique<Process>(argv, env, outputFile_);
 }

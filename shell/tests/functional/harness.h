@@ -76,7 +76,10 @@ class TestFolder {
 
 struct ShellOptions {
   fs::path home;       // HOME and XDG_DATA_HOME's parent
-  fs::path regFolder;  // put first on PATH (a fake `reg`), or empty
+  // A folder holding a fake `reg`, or empty. The shell then runs from that folder (a hard link to
+  // the built executable), so the fake is the `reg` beside it.
+  fs::path regFolder;
+  fs::path executable;  // the shell to run, when not the built one (nor the one above)
   std::vector<std::string> arguments;
   std::map<std::string, std::string> env;  // overrides
   bool withDisplay = true;

@@ -2,12 +2,18 @@
 // product. It listens on the unix socket named by INKWHIRL_TEST_HOOK_SOCKET. A client sends the
 // body of an async JavaScript function and closes its writing side; the hook runs the body in
 // the page's own world of the first window's web view and answers "ok <JSON>" or
-// "error <message>". Page console messages go to standard output.
+// "error <message>". The body "@windows" instead answers "ok" and the visible windows as JSON:
+// title, X id, the title of the window a dialog belongs to, button labels and, for a file
+// chooser, its filters and which sample names the chosen one lets through. Page console messages
+// go to standard output.
+#include <gdk/gdkx.h>
 #include <gio/gio.h>
 #include <gio/gunixsocketaddress.h>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <string>
@@ -49,6 +55,61 @@ void onScriptDone(GObject* view, GAsyncResult* result, gpointer data) {
   g_object_unref(value);
 }
 
+void collectButtons(GtkWidget* widget, gpointer labels) {
+  if (GTK_IS_BUTTON(widget) && gtk_widget_get_visible(widget)) {
+    if (const char* label = gtk_button_get_label(GTK_BUTTON(widget))) {
+      static_cast<nlohmann::json*>(labels)->push_back(label);
+    }
+  } else if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(GTK_CONTAINER(widget), collectButtons, labels);
+  }
+}
+
+bool passes(GtkFileFilter* filter, const char* name) {
+  GtkFileFilterInfo info{};
+  info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+  info.display_name = name;
+  return gtk_file_filter_filter(filter, &info);
+}
+
+std::string visibleWindows() {
+  nlohmann::json windows = nlohmann::json::array();
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* w = toplevels; w; w = w->next) {
+    GtkWindow* window = GTK_WINDOW(w->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    const char* title = gtk_window_get_title(window);
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    nlohmann::json entry = {
+        {"title", title ? title : ""},
+        {"xid", std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window))))},
+        {"transientFor",
+         parent && gtk_window_get_title(parent) ? gtk_window_get_title(parent) : ""},
+        {"buttons", nlohmann::json::array()},
+    };
+    collectButtons(GTK_WIDGET(window), &entry["buttons"]);
+    if (GTK_IS_FILE_CHOOSER(window)) {
+      GtkFileChooser* chooser = GTK_FILE_CHOOSER(window);
+      GSList* filters = gtk_file_chooser_list_filters(chooser);
+      entry["filters"] = nlohmann::json::array();
+      for (GSList* f = filters; f; f = f->next) {
+        entry["filters"].push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+      }
+      g_slist_free(filters);
+      if (GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser)) {
+        entry["filter"] = gtk_file_filter_get_name(chosen);
+        entry["passes"] = nlohmann::json::array();
+        for (const char* name : {"初稿.docx", "定稿.PDF", "笔记.txt", "旧稿.doc"}) {
+          if (passes(chosen, name)) entry["passes"].push_back(name);
+        }
+      }
+    }
+    windows.push_back(entry);
+  }
+  g_list_free(toplevels);
+  return windows.dump();
+}
+
 gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer) {
   GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
   std::string body;
@@ -57,6 +118,10 @@ gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*, gp
     body.append(buffer, static_cast<std::size_t>(n));
   }
   g_object_ref(connection);
+  if (body == "@windows") {
+    answer(connection, "ok " + visibleWindows());
+    return TRUE;
+  }
   WebKitWebView* view = mainWebView();
   if (!view) {
     answer(connection, "error no web view yet");

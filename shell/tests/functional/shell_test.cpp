@@ -1,7 +1,10 @@
 // The real shell under Xvfb, with the real front end and the real stand-in.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "harness.h"
 
@@ -197,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellTest, RegThatCannotStartAndRegThatFindsNothingAreRejections) {
   ShellOptions noReg = options();
-  noReg.env["PATH"] = "/usr/bin:/bin";  // neither a fake nor the project's reg
+  noReg.regFolder = folder.path() / "no-reg";  // the shell alone, with no reg beside it
+  noReg.env["PATH"] = "/usr/bin:/bin";
   {
     Shell shell(folder.path(), noReg);
     ASSERT_TRUE(shell.waitForWindow()) << shell.output();
@@ -211,15 +215,44 @@ TEST_F(ShellTest, RegThatCannotStartAndRegThatFindsNothingAreRejections) {
   EXPECT_EQ(shell.value(invokeScript("machine_id")), rejected("未能读取 MachineGuid"));
 }
 
+// What the project's own reg answers on this machine.
+std::string machineIdGuid() {
+  const std::string id = readFile("/etc/machine-id").substr(0, 32);
+  return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) +
+         "-" + id.substr(20);
+}
+
 TEST_F(ShellTest, ProjectRegAnswersFromTheMachineId) {
-  Shell shell(folder.path(), options());  // the build folder's reg comes first on PATH
+  Shell shell(folder.path(), options());  // the build folder's reg is beside the shell
   ASSERT_TRUE(shell.waitForWindow()) << shell.output();
   shell.waitForPage();
-  std::string machineId = readFile("/etc/machine-id").substr(0, 32);
-  const std::string guid = machineId.substr(0, 8) + "-" + machineId.substr(8, 4) + "-" +
-                           machineId.substr(12, 4) + "-" + machineId.substr(16, 4) + "-" +
-                           machineId.substr(20);
-  EXPECT_EQ(shell.value(invokeScript("machine_id")), resolved(guid));
+  EXPECT_EQ(shell.value(invokeScript("machine_id")), resolved(machineIdGuid()));
+}
+
+// Started directly, from a desktop entry with another PATH, or installed: always the reg that came
+// with the shell, so the device identity does not depend on how the program was started.
+TEST_F(ShellTest, RegInstalledWithTheShellComesBeforePath) {
+  {
+    ShellOptions o = options();
+    o.env["PATH"] = "";
+    Shell shell(folder.path(), o);
+    ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+    shell.waitForPage();
+    EXPECT_EQ(shell.value(invokeScript("machine_id")), resolved(machineIdGuid()));
+  }
+  const fs::path prefix = folder.path() / "prefix";
+  runCommand({"cmake", "--install", BUILD_DIR, "--prefix", prefix.string()});
+  ASSERT_TRUE(fs::exists(prefix / "libexec" / "inkwhirl" / "reg"));
+  ASSERT_FALSE(fs::exists(prefix / "bin" / "reg"));
+  const fs::path onPath = folder.path() / "on-path";
+  writeFakeReg(onPath, regPrinting(kGuid));
+  ShellOptions o = options();
+  o.env["PATH"] = onPath.string();
+  o.executable = prefix / "bin" / "inkwhirl";
+  Shell shell(folder.path(), o);
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  EXPECT_EQ(shell.value(invokeScript("machine_id")), resolved(machineIdGuid()));
 }
 
 TEST_F(ShellTest, PagesOfOtherOriginsGetNoBridge) {
@@ -241,6 +274,30 @@ TEST_F(ShellTest, ClosingTheWindowExitsWithCodeZero) {
   runCommand({X_DELETE_WINDOW, *window});
   EXPECT_EQ(shell.process().waitFor(15s), 0) << shell.output();
 }
+
+class QuitSignals : public ShellTest, public ::testing::WithParamInterface<int> {};
+
+// A logout (SIGTERM) or Ctrl+C (SIGINT) closes the window as the user would: what the page stored
+// is there at the next start, and the exit code is 0.
+TEST_P(QuitSignals, CloseTheWindowKeepTheStorageAndExitWithZero) {
+  {
+    Shell shell(folder.path(), options());
+    ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+    shell.waitForPage();
+    shell.value("localStorage.setItem('inkwhirl.probe', '退出前写入'); return null");
+    ::kill(shell.process().pid(), GetParam());
+    EXPECT_EQ(shell.process().waitFor(15s), 0) << shell.output();
+  }
+  Shell again(folder.path(), options());
+  ASSERT_TRUE(again.waitForWindow()) << again.output();
+  again.waitForPage();
+  EXPECT_EQ(again.value("return localStorage.getItem('inkwhirl.probe')"), "退出前写入");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignals, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 TEST_F(ShellTest, NoDisplayEndsWithCode101AndTheReasonOnStandardError) {
   ShellOptions o = options();
@@ -392,21 +449,86 @@ TEST_F(ShellTest, NewWindowsOpenInAWindowOfTheirOwnShowingTheAddress) {
   EXPECT_GT(screenshotOfPaintedWindow(*popup, "new-window"), 2);
 }
 
-TEST_F(ShellTest, ConfirmationDialogsAnswerThePage) {
-  Shell shell(folder.path(), options());
-  const std::optional<std::string> window = shell.waitForWindow();
-  ASSERT_TRUE(window) << shell.output();
-  shell.waitForPage();
-  shell.value(
-      "setTimeout(() => { window.answer = confirm('确定清空全部评审记录？'); }, 0);"
-      "return null");
-  std::this_thread::sleep_for(1500ms);
-  screenshot("confirm-dialog");
-  runCommand({"xdotool", "windowfocus", "--sync", *window});
-  runCommand({"xdotool", "key", "Return"});
-  EXPECT_TRUE(
-      poll([&] { return shell.evaluate("return window.answer ?? null") == "ok true"; }, 10s));
+// The shell's windows as its toolkit sees them (see the test hook).
+std::optional<nlohmann::json> windowWhere(Shell& shell,
+                                          const std::function<bool(const nlohmann::json&)>& match) {
+  return poll(
+      [&]() -> std::optional<nlohmann::json> {
+        const std::string answer = shell.evaluate("@windows");
+        if (!answer.starts_with("ok ")) return std::nullopt;
+        for (const nlohmann::json& window : nlohmann::json::parse(answer.substr(3))) {
+          if (match(window)) return window;
+        }
+        return std::nullopt;
+      },
+      15s);
 }
+
+struct DialogCase {
+  const char* name;
+  std::string script;  // its value becomes window.answer
+  const char* key;     // pressed in the dialog
+  nlohmann::json answer;
+  std::vector<std::string> buttons;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptDialogs : public ShellTest, public ::testing::WithParamInterface<DialogCase> {};
+
+// The settings page's delete-all confirmation and its kin: dialogs of the main window, headed
+// with its title, their buttons in the desktop's language, answering the page.
+TEST_P(ScriptDialogs, BelongToTheWindowAndSpeakTheDesktopsLanguage) {
+  ShellOptions o = options();
+  o.env["LC_ALL"] = "zh_CN.UTF-8";
+  o.env["LANGUAGE"] = "zh_CN";
+  Shell shell(folder.path(), o);
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  shell.waitForPage();
+  shell.value("setTimeout(() => { window.answer = " + GetParam().script + "; }, 0); return null");
+  const std::optional<nlohmann::json> dialog =
+      windowWhere(shell, [](const nlohmann::json& w) { return w["transientFor"] != ""; });
+  ASSERT_TRUE(dialog) << shell.evaluate("@windows");
+  EXPECT_EQ((*dialog)["title"], "LexiWarden 论文评审专家");
+  EXPECT_EQ((*dialog)["transientFor"], "LexiWarden 论文评审专家");
+  EXPECT_EQ((*dialog)["buttons"], nlohmann::json(GetParam().buttons));
+  screenshot(std::string("script-dialog-") + GetParam().name);
+  runCommand({"xdotool", "windowfocus", "--sync", (*dialog)["xid"].get<std::string>()});
+  runCommand({"xdotool", "key", GetParam().key});
+  const std::string expected = "ok " + GetParam().answer.dump();
+  EXPECT_TRUE(poll(
+      [&] {
+        return shell.evaluate("return window.answer === undefined ? 'none' : window.answer") ==
+               expected;
+      },
+      10s))
+      << shell.evaluate("return window.answer === undefined ? 'none' : window.answer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScriptDialogs,
+                         ::testing::Values(DialogCase{"confirm_accepted",
+                                                      "confirm('确定清空全部评审记录？')",
+                                                      "Return",
+                                                      true,
+                                                      {"取消(_C)", "确定(_O)"}},
+                                           DialogCase{"confirm_refused",
+                                                      "confirm('确定清空全部评审记录？')",
+                                                      "Escape",
+                                                      false,
+                                                      {"取消(_C)", "确定(_O)"}},
+                                           DialogCase{"prompt",
+                                                      "prompt('新的名称', '初稿')",
+                                                      "Return",
+                                                      "初稿",
+                                                      {"取消(_C)", "确定(_O)"}},
+                                           DialogCase{"alert",
+                                                      "[alert('已保存')]",
+                                                      "Return",
+                                                      nlohmann::json::array({nullptr}),
+                                                      {"确定(_O)"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ClipboardTakesTextWrittenFromAClick) {
   Shell shell(folder.path(), options());
@@ -424,16 +546,25 @@ TEST_F(ShellTest, ClipboardTakesTextWrittenFromAClick) {
       << shell.evaluate("return window.copied ?? null");
 }
 
-TEST_F(ShellTest, FileInputsOpenTheFilePicker) {
+// The new-review page's input accepts .docx and .pdf: the chooser shows those first, in any
+// letter case, with every file one choice away.
+TEST_F(ShellTest, FileChooserShowsTheAcceptedFilesFirst) {
   Shell shell(folder.path(), options());
   const std::optional<std::string> window = shell.waitForWindow();
   ASSERT_TRUE(window) << shell.output();
   shell.waitForPage();
-  shell.value(overlayScript("<input type=\"file\" style=\"width:100%;height:100%\">", false));
+  shell.value(overlayScript(
+      "<input type=\"file\" accept=\".docx,.pdf\" style=\"width:100%;height:100%\">", false));
   clickAt(*window, 100, 50);
-  const std::optional<std::string> picker = visibleWindowNamed("^(Select Files?|选择文件)$");
-  EXPECT_TRUE(picker);
-  screenshot("file-picker");
+  const std::optional<nlohmann::json> chooser =
+      windowWhere(shell, [](const nlohmann::json& w) { return w.contains("filters"); });
+  ASSERT_TRUE(chooser) << shell.evaluate("@windows") << shell.output();
+  EXPECT_EQ((*chooser)["title"], "选择文件");
+  EXPECT_EQ((*chooser)["transientFor"], "LexiWarden 论文评审专家");
+  EXPECT_EQ((*chooser)["filters"], nlohmann::json({"可选文件 (*.docx, *.pdf)", "所有文件"}));
+  EXPECT_EQ((*chooser)["filter"], "可选文件 (*.docx, *.pdf)");
+  EXPECT_EQ((*chooser)["passes"], nlohmann::json({"初稿.docx", "定稿.PDF"}));
+  screenshot("file-chooser");
 }
 
 TEST_F(ShellTest, FilesDroppedOnThePageReachIt) {
@@ -472,6 +603,60 @@ TEST_F(ShellTest, FilesDroppedOnThePageReachIt) {
     poll(dropped, 5s);
   }
   EXPECT_TRUE(dropped()) << shell.evaluate("return window.dropped ?? null");
+}
+
+// Notifications go to the desktop's notification service each time the page shows one, so a
+// service that starts after the shell gets them; a click on one raises the window and reaches
+// the page.
+TEST_F(ShellTest, NotificationsReachAServiceThatStartsLaterAndAClickRaisesTheWindow) {
+  Shell shell(folder.path(), options());
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
+  shell.waitForPage();
+  const auto notify = [&](const std::string& title) {
+    shell.value("const n = new Notification(" + nlohmann::json(title).dump() +
+                ", { body: '报告已生成，点击查看' });"
+                "n.onclick = () => { window.clicked = (window.clicked ?? 0) + 1; }; return null");
+  };
+  notify("无人接收");  // no service yet: lost, and nothing hangs
+  std::this_thread::sleep_for(1s);
+
+  const fs::path received = folder.path() / "notifications.jsonl";
+  Process service({NOTIFICATION_SERVICE, received.string(), "click"}, shell.sessionEnv(),
+                  folder.path() / "notification-service.log");
+  const bool owned = poll(
+      [&] {
+        return runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                           "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                           "string:org.freedesktop.Notifications"},
+                          shell.sessionEnv())
+                   .find("boolean true") != std::string::npos;
+      },
+      15s);
+  ASSERT_TRUE(owned);
+
+  // Another window takes the focus; the click must bring the main window back.
+  Process other({DRAG_SOURCE, "/dev/null"}, {}, folder.path() / "other-window.log");
+  const std::optional<std::string> otherWindow = visibleWindowNamed("^drag-source$");
+  ASSERT_TRUE(otherWindow);
+  runCommand({"xdotool", "windowfocus", "--sync", *otherWindow});
+
+  notify("评审完成");
+  EXPECT_TRUE(poll([&] { return !readFile(received).empty(); }, 15s)) << shell.output();
+  const nlohmann::json shown = nlohmann::json::parse(readFile(received));
+  EXPECT_EQ(shown["app"], "LexiWarden 论文评审专家");
+  EXPECT_EQ(shown["summary"], "评审完成");
+  EXPECT_EQ(shown["body"], "报告已生成，点击查看");
+  EXPECT_EQ(shown["actions"][0], "default");
+  EXPECT_TRUE(poll([&] { return shell.evaluate("return window.clicked ?? 0") == "ok 1"; }, 15s))
+      << shell.output();
+  EXPECT_TRUE(poll(
+      [&] {
+        const std::string focused = runCommand({"xdotool", "getwindowfocus"});
+        return focused.substr(0, focused.find('\n')) == *window;
+      },
+      10s))
+      << runCommand({"xdotool", "getwindowfocus"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace inkwhirl::linux_host {
 
 inline constexpr std::string_view kBridgeWorld = "inkwhirl-bridge";
 inline constexpr std::string_view kBridgeHandler = "inkwhirl";
+inline constexpr std::string_view kChooserHandler = "inkwhirlChooser";
 
 // Defines window.inkwhirlBridge.invoke(command, args) → Promise. `key` is this run's bridge key.
 inline std::string pageBridgeScript(std::string_view key) {
@@ -51,6 +52,13 @@ inline constexpr std::string_view kRelayScript = R"JS((() => {
     }
     document.dispatchEvent(new CustomEvent('inkwhirl:reply', { detail: JSON.stringify({ id: request.id, ok: reply.ok, value: reply.value }) }));
   });
+  // The web view does not pass a file input's accepted extensions to the file chooser; the host
+  // learns them here, before the input opens its chooser.
+  const chooser = window.webkit.messageHandlers.inkwhirlChooser;
+  document.addEventListener('click', (event) => {
+    const input = event.target;
+    if (input instanceof HTMLInputElement && input.type === 'file') chooser.postMessage(input.accept);
+  }, true);
 })();)JS";
 
 }  // namespace inkwhirl::linux_host

@@ -1,13 +1,17 @@
 // The web-view application host on Linux: the GTK loop, one WebKitGTK web context for all
 // windows, and the main window with its web view. The web view's facilities (own scheme, bridge
 // transport, downloads, permissions, new windows) each live in a file of their own.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../callback_guard.h"
 #include "../host.h"
@@ -15,9 +19,12 @@
 #include "bridge_transport.h"
 #include "data_folder.h"
 #include "downloads.h"
+#include "file_chooser.h"
 #include "gobject_ptr.h"
+#include "notifications.h"
 #include "own_scheme.h"
 #include "permissions.h"
+#include "script_dialogs.h"
 #include "windows.h"
 
 namespace inkwhirl::linux_host {
@@ -47,6 +54,10 @@ class GtkHost final : public HostApplication {
     installBridge(contentManager.get(), view, bridge_);
     openNewWindowsInOwnWindows(view);
     decidePermissions(view);
+    showScriptDialogsAsWindowDialogs(view);
+    chooseFilesInWindowDialogs(view, contentManager.get());
+    showNotificationsOnTheDesktop(view, std::string(context_.config.productName),
+                                  std::string(context_.config.identifier));
 
     GdkRGBA background;
     const std::string color(entry.backgroundColor);
@@ -55,7 +66,7 @@ class GtkHost final : public HostApplication {
 
     GtkWidget* window = makeWindow(entry, hasBackground ? color : "", windowIcon());
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    ++openWindows_;
+    windows_.push_back(window);
     g_signal_connect(window, "destroy", G_CALLBACK(guarded<onWindowDestroyed>), this);
 
     webkit_web_view_load_uri(view,
@@ -68,6 +79,11 @@ class GtkHost final : public HostApplication {
   Result<int> runLoop(std::function<Result<Done>(HostApplication&)> onReady) override {
     onReady_ = std::move(onReady);
     g_idle_add_full(G_PRIORITY_HIGH_IDLE, guarded<onLoopReady>, this, nullptr);
+    // A logout or Ctrl+C closes the windows as the user would, so the web view's storage is
+    // written and the loop ends normally.
+    for (const int signal : {SIGTERM, SIGINT}) {
+      g_unix_signal_add(signal, guarded<onQuitSignal>, this);
+    }
     gtk_main();
     if (readyFailure_) return fail(*readyFailure_);
     return 0;  // the last window was closed; nothing in the program asks for another code
@@ -83,8 +99,17 @@ class GtkHost final : public HostApplication {
     return G_SOURCE_REMOVE;
   }
 
-  static void onWindowDestroyed(GtkWidget*, gpointer host) {
-    if (--static_cast<GtkHost*>(host)->openWindows_ == 0) gtk_main_quit();
+  static gboolean onQuitSignal(gpointer host) {
+    auto* self = static_cast<GtkHost*>(host);
+    if (self->windows_.empty()) gtk_main_quit();  // still starting: nothing to close
+    for (GtkWidget* window : std::vector<GtkWidget*>(self->windows_)) gtk_widget_destroy(window);
+    return G_SOURCE_CONTINUE;
+  }
+
+  static void onWindowDestroyed(GtkWidget* window, gpointer host) {
+    std::vector<GtkWidget*>& windows = static_cast<GtkHost*>(host)->windows_;
+    std::erase(windows, window);
+    if (windows.empty()) gtk_main_quit();
   }
 
   // One web context for all windows, keeping its data in the application's data folder.
@@ -123,7 +148,7 @@ class GtkHost final : public HostApplication {
   GObjectPtr<GdkPixbuf> icon_;
   std::function<Result<Done>(HostApplication&)> onReady_;
   std::optional<std::string> readyFailure_;
-  int openWindows_ = 0;
+  std::vector<GtkWidget*> windows_;  // the open windows made from entries
 };
 
 }  // namespace

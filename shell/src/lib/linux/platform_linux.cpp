@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "../platform.h"
+#include "helper_programs.h"
 
 extern char** environ;
 
@@ -117,8 +118,10 @@ Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
   argv.push_back(nullptr);
 
   pid_t pid = 0;
+  const std::optional<std::string> installed = linux_host::installedHelperProgram(program);
   const int spawned =
-      posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+      installed ? posix_spawn(&pid, installed->c_str(), &actions, &attributes, argv.data(), environ)
+                : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) return fail(systemError(spawned));
