@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <csignal>
+#include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -85,6 +87,7 @@ class GtkHost final : public HostApplication {
       g_unix_signal_add(signal, guarded<onQuitSignal>, this);
     }
     gtk_main();
+    endWebEngine();
     if (readyFailure_) return fail(*readyFailure_);
     return 0;  // the last window was closed; nothing in the program asks for another code
   }
@@ -110,6 +113,30 @@ class GtkHost final : public HostApplication {
     std::vector<GtkWidget*>& windows = static_cast<GtkHost*>(host)->windows_;
     std::erase(windows, window);
     if (windows.empty()) gtk_main_quit();
+  }
+
+  // The web engine writes local storage and cookies from its network process, which commits them
+  // and ends once no view or context uses it. The program ends after it, so what the page stored
+  // just before the window closed is kept; a helper that does not end holds the exit 5 s at most.
+  void endWebEngine() {
+    GList* toplevels = gtk_window_list_toplevels();  // pop-ups and dialogs still open
+    for (GList* item = toplevels; item; item = item->next) g_object_ref(item->data);
+    for (GList* item = toplevels; item; item = item->next) {
+      gtk_widget_destroy(GTK_WIDGET(item->data));
+      g_object_unref(item->data);
+    }
+    g_list_free(toplevels);
+    webContext_.reset();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    siginfo_t child{};
+    // Without reaping (GLib reaps its own children): ECHILD once no child process is left.
+    while (waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      g_usleep(10'000);
+    }
   }
 
   // One web context for all windows, keeping its data in the application's data folder.
