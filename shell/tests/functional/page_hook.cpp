@@ -77,7 +77,7 @@ std::string visibleWindows() {
   GList* toplevels = gtk_window_list_toplevels();
   for (GList* w = toplevels; w; w = w->next) {
     GtkWindow* window = GTK_WINDOW(w->data);
-    if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window))) continue;
     const char* title = gtk_window_get_title(window);
     GtkWindow* parent = gtk_window_get_transient_for(window);
     nlohmann::json entry = {

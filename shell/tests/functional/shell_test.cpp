@@ -449,19 +449,19 @@ TEST_F(ShellTest, NewWindowsOpenInAWindowOfTheirOwnShowingTheAddress) {
   EXPECT_GT(screenshotOfPaintedWindow(*popup, "new-window"), 2);
 }
 
-// The shell's windows as its toolkit sees them (see the test hook).
-std::optional<nlohmann::json> windowWhere(Shell& shell,
-                                          const std::function<bool(const nlohmann::json&)>& match) {
-  return poll(
-      [&]() -> std::optional<nlohmann::json> {
-        const std::string answer = shell.evaluate("@windows");
-        if (!answer.starts_with("ok ")) return std::nullopt;
-        for (const nlohmann::json& window : nlohmann::json::parse(answer.substr(3))) {
-          if (match(window)) return window;
-        }
-        return std::nullopt;
-      },
-      15s);
+// The first of the shell's windows, as its toolkit sees them (see the test hook), that matches.
+using WindowMatch = std::function<bool(const nlohmann::json&)>;
+std::optional<nlohmann::json> shownWindow(Shell& shell, const WindowMatch& match) {
+  const std::string answer = shell.evaluate("@windows");
+  if (!answer.starts_with("ok ")) return std::nullopt;
+  for (const nlohmann::json& window : nlohmann::json::parse(answer.substr(3))) {
+    if (match(window)) return window;
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> windowWhere(Shell& shell, const WindowMatch& match) {
+  return poll([&] { return shownWindow(shell, match); }, 15s);
 }
 
 struct DialogCase {
@@ -485,18 +485,39 @@ TEST_P(ScriptDialogs, BelongToTheWindowAndSpeakTheDesktopsLanguage) {
   o.env["LC_ALL"] = "zh_CN.UTF-8";
   o.env["LANGUAGE"] = "zh_CN";
   Shell shell(folder.path(), o);
-  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  const std::optional<std::string> window = shell.waitForWindow();
+  ASSERT_TRUE(window) << shell.output();
   shell.waitForPage();
-  shell.value("setTimeout(() => { window.answer = " + GetParam().script + "; }, 0); return null");
-  const std::optional<nlohmann::json> dialog =
-      windowWhere(shell, [](const nlohmann::json& w) { return w["transientFor"] != ""; });
+  // Opened from a click as a user would: a dialog opened by a test script could hold the page
+  // before that script's own answer is sent.
+  shell.value(overlayScript("<button style=\"width:100%;height:100%\" onclick=\"window.answer = " +
+                                GetParam().script + "\">打开</button>",
+                            false));
+  // The click is repeated until the button has been laid out and takes it.
+  const std::optional<nlohmann::json> dialog = poll(
+      [&] {
+        clickAt(*window, 100, 50);
+        std::this_thread::sleep_for(300ms);
+        return shownWindow(shell, [](const nlohmann::json& w) { return w["transientFor"] != ""; });
+      },
+      15s);
   ASSERT_TRUE(dialog) << shell.evaluate("@windows");
   EXPECT_EQ((*dialog)["title"], "LexiWarden 论文评审专家");
   EXPECT_EQ((*dialog)["transientFor"], "LexiWarden 论文评审专家");
   EXPECT_EQ((*dialog)["buttons"], nlohmann::json(GetParam().buttons));
   screenshot(std::string("script-dialog-") + GetParam().name);
-  runCommand({"xdotool", "windowfocus", "--sync", (*dialog)["xid"].get<std::string>()});
-  runCommand({"xdotool", "key", GetParam().key});
+  // While the dialog is open the page waits for it, so it is asked nothing until the dialog has
+  // gone; a key pressed before the dialog took the focus is pressed again.
+  const std::string xid = (*dialog)["xid"].get<std::string>();
+  const bool answered = poll(
+      [&] {
+        runCommand({"xdotool", "windowfocus", xid});
+        runCommand({"xdotool", "key", GetParam().key});
+        std::this_thread::sleep_for(500ms);
+        return shell.evaluate("@windows").find(xid) == std::string::npos;
+      },
+      15s);
+  ASSERT_TRUE(answered) << shell.evaluate("@windows");
   const std::string expected = "ok " + GetParam().answer.dump();
   EXPECT_TRUE(poll(
       [&] {
@@ -639,7 +660,16 @@ TEST_F(ShellTest, NotificationsReachAServiceThatStartsLaterAndAClickRaisesTheWin
   Process other({DRAG_SOURCE, "/dev/null"}, {}, folder.path() / "other-window.log");
   const std::optional<std::string> otherWindow = visibleWindowNamed("^drag-source$");
   ASSERT_TRUE(otherWindow);
-  runCommand({"xdotool", "windowfocus", "--sync", *otherWindow});
+  const auto focusedWindow = [] {
+    const std::string focused = runCommand({"xdotool", "getwindowfocus"});
+    return focused.substr(0, focused.find('\n'));
+  };
+  ASSERT_TRUE(poll(
+      [&] {
+        runCommand({"xdotool", "windowfocus", *otherWindow});
+        return focusedWindow() == *otherWindow;
+      },
+      10s));
 
   notify("评审完成");
   EXPECT_TRUE(poll([&] { return !readFile(received).empty(); }, 15s)) << shell.output();
@@ -650,13 +680,7 @@ TEST_F(ShellTest, NotificationsReachAServiceThatStartsLaterAndAClickRaisesTheWin
   EXPECT_EQ(shown["actions"][0], "default");
   EXPECT_TRUE(poll([&] { return shell.evaluate("return window.clicked ?? 0") == "ok 1"; }, 15s))
       << shell.output();
-  EXPECT_TRUE(poll(
-      [&] {
-        const std::string focused = runCommand({"xdotool", "getwindowfocus"});
-        return focused.substr(0, focused.find('\n')) == *window;
-      },
-      10s))
-      << runCommand({"xdotool", "getwindowfocus"});
+  EXPECT_TRUE(poll([&] { return focusedWindow() == *window; }, 10s)) << focusedWindow();
 }
 
 }  // namespace
