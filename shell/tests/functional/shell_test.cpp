@@ -402,6 +402,19 @@ void clickAt(const std::string& window, int dx, int dy) {
   runCommand({"xdotool", "click", "1"});
 }
 
+// Clicks the overlay until `check` yields a value: under load the first click can come before
+// the page has laid the overlay out.
+template <typename F>
+auto clickUntil(const std::string& window, F check) -> decltype(check()) {
+  return poll(
+      [&] {
+        clickAt(window, 100, 50);
+        std::this_thread::sleep_for(300ms);
+        return check();
+      },
+      15s);
+}
+
 TEST_F(ShellTest, DownloadsLandInTheDownloadsFolderUnderThePageNameAndNeverOverwrite) {
   ShellOptions o = options();
   const fs::path downloads = o.home / "Downloads";
@@ -460,10 +473,6 @@ std::optional<nlohmann::json> shownWindow(Shell& shell, const WindowMatch& match
   return std::nullopt;
 }
 
-std::optional<nlohmann::json> windowWhere(Shell& shell, const WindowMatch& match) {
-  return poll([&] { return shownWindow(shell, match); }, 15s);
-}
-
 struct DialogCase {
   const char* name;
   std::string script;  // its value becomes window.answer
@@ -493,14 +502,9 @@ TEST_P(ScriptDialogs, BelongToTheWindowAndSpeakTheDesktopsLanguage) {
   shell.value(overlayScript("<button style=\"width:100%;height:100%\" onclick=\"window.answer = " +
                                 GetParam().script + "\">打开</button>",
                             false));
-  // The click is repeated until the button has been laid out and takes it.
-  const std::optional<nlohmann::json> dialog = poll(
-      [&] {
-        clickAt(*window, 100, 50);
-        std::this_thread::sleep_for(300ms);
-        return shownWindow(shell, [](const nlohmann::json& w) { return w["transientFor"] != ""; });
-      },
-      15s);
+  const std::optional<nlohmann::json> dialog = clickUntil(*window, [&] {
+    return shownWindow(shell, [](const nlohmann::json& w) { return w["transientFor"] != ""; });
+  });
   ASSERT_TRUE(dialog) << shell.evaluate("@windows");
   EXPECT_EQ((*dialog)["title"], "LexiWarden 论文评审专家");
   EXPECT_EQ((*dialog)["transientFor"], "LexiWarden 论文评审专家");
@@ -561,10 +565,9 @@ TEST_F(ShellTest, ClipboardTakesTextWrittenFromAClick) {
       "'评审意见').then(() => { window.copied = 'ok'; }, (e) => { window.copied = e.message; })"
       "\">复制</button>",
       false));
-  clickAt(*window, 100, 50);
-  EXPECT_TRUE(
-      poll([&] { return shell.evaluate("return window.copied ?? null") == "ok \"ok\""; }, 10s))
-      << shell.evaluate("return window.copied ?? null");
+  EXPECT_TRUE(clickUntil(*window, [&] {
+    return shell.evaluate("return window.copied ?? null") == "ok \"ok\"";
+  })) << shell.evaluate("return window.copied ?? null");
 }
 
 // The new-review page's input accepts .docx and .pdf: the chooser shows those first, in any
@@ -576,9 +579,9 @@ TEST_F(ShellTest, FileChooserShowsTheAcceptedFilesFirst) {
   shell.waitForPage();
   shell.value(overlayScript(
       "<input type=\"file\" accept=\".docx,.pdf\" style=\"width:100%;height:100%\">", false));
-  clickAt(*window, 100, 50);
-  const std::optional<nlohmann::json> chooser =
-      windowWhere(shell, [](const nlohmann::json& w) { return w.contains("filters"); });
+  const std::optional<nlohmann::json> chooser = clickUntil(*window, [&] {
+    return shownWindow(shell, [](const nlohmann::json& w) { return w.contains("filters"); });
+  });
   ASSERT_TRUE(chooser) << shell.evaluate("@windows") << shell.output();
   EXPECT_EQ((*chooser)["title"], "选择文件");
   EXPECT_EQ((*chooser)["transientFor"], "LexiWarden 论文评审专家");
