@@ -12,11 +12,11 @@ const intake = './frontend/intake';
 const service = './frontend/service';
 const wire = './frontend/wire.ts';
 
-/** Lets `files` import only types from the folders that `pattern` names; a test may build its records with anything. */
+/** Lets `files` import only types from the folders that `pattern` names; a test (and the report tests' record helper) may build its records with anything. */
 function typesOnlyFrom(files, regex, message) {
   return {
     files,
-    ignores: ['**/*.test.{ts,tsx}'],
+    ignores: ['**/*.test.{ts,tsx}', 'frontend/report/testRecords.ts'],
     rules: {
       '@typescript-eslint/no-restricted-imports': ['error', { patterns: [{ regex, allowTypeImports: true, message }] }],
     },

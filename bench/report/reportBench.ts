@@ -16,7 +16,7 @@ import { build } from 'vite';
 import { manyIssues } from '../../e2e/fixtures/records';
 import { launch } from '../../e2e/harness';
 import { buildReportViewModel } from '../../frontend/report/model';
-import type { ReviewRecord } from '../../frontend/service/types';
+import { toReviewRecord } from '../../frontend/service/decode';
 import { serveDist } from '../../scripts/serveDist';
 import { createStandin } from '../../standin/server';
 
@@ -49,13 +49,7 @@ function timeEach(run: () => void, times: number): number[] {
 
 /** Model build in Node, against a plain copy-and-sort of the same issues as the baseline. */
 function benchModel(): void {
-  const result = manyIssues.result as Record<string, unknown>;
-  const record = {
-    ...manyIssues,
-    ...result,
-    title: manyIssues.title ?? '',
-    createdAt: manyIssues.createdAt ?? '',
-  } as unknown as ReviewRecord;
+  const record = toReviewRecord(manyIssues, manyIssues.id);
   const rank: Record<string, number> = { P0: 0, P1: 1, P2: 2 };
   timeEach(() => buildReportViewModel(record, 't6-cssci'), 50); // warm-up
   const build = median(timeEach(() => buildReportViewModel(record, 't6-cssci'), 400));

@@ -1,7 +1,6 @@
 /** The review letter: a third-person review ready to paste into a review form. */
 import type { ReviewRecord } from '../service/types';
-import { metaOf, type ReportViewModel } from './model';
-import { textOf } from '../wire';
+import type { ReportViewModel } from './model';
 import { locationText } from './revision';
 
 /** Most issues the letter lists under its main problems. */
@@ -10,7 +9,7 @@ const LETTER_ISSUES = 8;
 export function buildReviewLetter(vm: ReportViewModel, rec: ReviewRecord, baselineLabel: string): string {
   const bandLabel = rec.bandLabel || '未给判定';
   const low = vm.dims.filter((dim) => dim.low).map((dim) => dim.name);
-  const verdict = textOf(metaOf(rec).verdict).trim();
+  const verdict = rec.meta.verdict.trim();
   const overall =
     `该论文按「${baselineLabel}」层级的判准评审，综合得分 ${rec.score} 分（${bandLabel}）。` +
     (low.length > 0
@@ -24,18 +23,16 @@ export function buildReviewLetter(vm: ReportViewModel, rec: ReviewRecord, baseli
   ].slice(0, LETTER_ISSUES);
   const problems =
     listed.length > 0
-      ? listed
-          .map((issue, i) => `${i + 1}. 【${textOf(issue.severity)}】${textOf(issue.title)}（${locationText(issue)}）`)
-          .join('\n')
+      ? listed.map((issue, i) => `${i + 1}. 【${issue.severity}】${issue.title}（${locationText(issue)}）`).join('\n')
       : '未发现必修及以上级别问题。';
 
   const requirements: string[] = [];
   const seen = new Set<string>();
   for (const issue of listed) {
-    const advice = textOf(issue.suggestion?.advice).trim();
+    const advice = issue.suggestion.advice.trim();
     if (advice === '' || seen.has(advice)) continue;
     seen.add(advice);
-    const acceptance = textOf(issue.suggestion?.acceptance).trim();
+    const acceptance = issue.suggestion.acceptance.trim();
     requirements.push(`${requirements.length + 1}. ${advice}${acceptance !== '' ? `（验收标准：${acceptance}）` : ''}`);
   }
 

@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import type { ReviewIssue } from '../service/types';
 import {
   bandLegend,
   buildReportViewModel,
@@ -117,7 +116,7 @@ describe('locationLabel and coverageNumber', () => {
     [{ paragraph: null }, '未定位'],
     [undefined, '未定位'],
   ])('%j → %s', (location, expected) => {
-    expect(locationLabel({ location } as unknown as ReviewIssue)).toBe(expected);
+    expect(locationLabel(iss('i', 'P1', { location }))).toBe(expected);
   });
 
   it.each([

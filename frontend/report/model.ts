@@ -1,9 +1,9 @@
 /**
  * The report model: turns one finished review into the figures the report page, the persona cards
- * and the workbench show. Pure functions; values from the service are read defensively.
+ * and the workbench show. Pure functions over the record as the service layer decoded it.
  */
 import type { ReviewIssue, ReviewRecord, ScoreBands } from '../service/types';
-import { isRecord, readNumber, textOf } from '../wire';
+import { readNumber, textOf } from '../wire';
 import { baselineIdOf, lookup } from './format';
 
 export type EngineLevel = 'ok' | 'info' | 'warn';
@@ -91,24 +91,13 @@ export const scoreBandTable: Readonly<Record<string, ScoreBands>> = {
 };
 
 /** Rank of a severity in every ordering: P0 0, P1 1, P2 2, anything else 9. */
-export function rankOf(severity: unknown): number {
-  return typeof severity === 'string' ? (lookup(severityRank, severity) ?? 9) : 9;
+export function rankOf(severity: string): number {
+  return lookup(severityRank, severity) ?? 9;
 }
 
-/** The record's `meta` as a record (an empty one when the service sent something else). */
-export function metaOf(rec: ReviewRecord): Record<string, unknown> {
-  return isRecord(rec.meta) ? (rec.meta as Record<string, unknown>) : {};
-}
-
-/** The review's own four bounds when each reads as a finite number, else the baseline's row. */
+/** The review's own four bounds when it has them, else the baseline's row. */
 export function resolveScoreBands(rec: ReviewRecord, baselineId: string): ScoreBands {
-  const own = metaOf(rec).scoreBands;
-  if (isRecord(own)) {
-    const read = (key: keyof ScoreBands) => readNumber(own[key]);
-    const bands = { excellent: read('excellent'), pass: read('pass'), near: read('near'), gap: read('gap') };
-    if (Object.values(bands).every((n) => n !== undefined && Number.isFinite(n))) return bands as ScoreBands;
-  }
-  return lookup(scoreBandTable, baselineId) ?? scoreBandTable['t6-cssci'];
+  return rec.meta.scoreBands ?? lookup(scoreBandTable, baselineId) ?? scoreBandTable['t6-cssci'];
 }
 
 /** True for the thesis baselines, given an id or a reference (id "@" version). */
@@ -128,10 +117,6 @@ export function firstChars(text: string, count: number): string {
   return Array.from(text).slice(0, count).join('');
 }
 
-function isSet(value: unknown): boolean {
-  return value !== undefined && value !== null && value !== false && value !== 0 && value !== '';
-}
-
 const MOCK_DETAIL =
   '服务端未配置评审模型，本报告由规则引擎生成，只覆盖格式与结构类问题，不包含学科内容判断。请联系管理员配置模型后再评。';
 
@@ -145,13 +130,10 @@ function fallbackDetail(llmError: string): string {
 
 /** Which engine produced the review, how much of the manuscript it saw, and how loudly to say so. */
 export function describeEngine(rec: ReviewRecord): EngineInfo {
-  const meta = metaOf(rec);
-  const modelName = textOf(meta.modelName) || textOf(meta.model);
-  const total = readNumber(meta.totalParagraphs);
-  const truncation =
-    isSet(meta.truncated) && total !== undefined && total > 0
-      ? { sent: readNumber(meta.sentParagraphs) ?? 0, total }
-      : null;
+  const { meta } = rec;
+  const modelName = meta.modelName || meta.model;
+  const total = meta.totalParagraphs;
+  const truncation = meta.truncated && total > 0 ? { sent: meta.sentParagraphs, total } : null;
   switch (meta.engine) {
     case 'llm':
       return {
@@ -164,7 +146,7 @@ export function describeEngine(rec: ReviewRecord): EngineInfo {
       return {
         label: '降级评审（模型调用失败）',
         level: 'warn',
-        detail: fallbackDetail(textOf(meta.llmError)),
+        detail: fallbackDetail(meta.llmError),
         truncation,
       };
     case 'mock':
@@ -174,21 +156,11 @@ export function describeEngine(rec: ReviewRecord): EngineInfo {
   }
 }
 
-function locationOf(issue: ReviewIssue): Record<string, unknown> {
-  return isRecord(issue.location) ? issue.location : {};
-}
-
-/** The paragraph of an issue's location as a number, 0 when it gives none. */
-export function paragraphNumber(issue: ReviewIssue): number {
-  return readNumber(locationOf(issue).paragraph) ?? 0;
-}
-
 /** Where an issue sits: its trimmed chapter, else "第 N 段", else "未定位". */
 export function locationLabel(issue: ReviewIssue): string {
-  const location = locationOf(issue);
-  const chapter = textOf(location.chapter).trim();
-  if (chapter !== '') return chapter;
-  if (isSet(location.paragraph)) return `第 ${textOf(location.paragraph)} 段`;
+  const { chapter, paragraph } = issue.location;
+  if (chapter.trim() !== '') return chapter.trim();
+  if (paragraph !== 0) return `第 ${paragraph} 段`;
   return '未定位';
 }
 
@@ -198,10 +170,6 @@ export function coverageNumber(coverage: unknown): number {
   return n !== undefined && Number.isFinite(n) ? n : 0;
 }
 
-function listOf<T>(value: unknown): T[] {
-  return Array.isArray(value) ? (value as T[]) : [];
-}
-
 function countIssues(issues: ReviewIssue[]): IssueCounts {
   const paragraphs = new Set<number>();
   const counts = { p0: 0, p1: 0, p2: 0, total: issues.length, paragraphs: 0 };
@@ -209,28 +177,26 @@ function countIssues(issues: ReviewIssue[]): IssueCounts {
     if (issue.severity === 'P0') counts.p0 += 1;
     else if (issue.severity === 'P1') counts.p1 += 1;
     else if (issue.severity === 'P2') counts.p2 += 1;
-    const paragraph = locationOf(issue).paragraph;
-    if (typeof paragraph === 'number') paragraphs.add(paragraph);
+    if (issue.location.paragraph !== 0) paragraphs.add(issue.location.paragraph);
   }
   counts.paragraphs = paragraphs.size;
   return counts;
 }
 
-function concernHits(issues: ReviewIssue[], matrix: unknown): ConcernHit[] {
+function concernHits(issues: ReviewIssue[], matrix: ReviewRecord['meta']['matrix']): ConcernHit[] {
   const hits: ConcernHit[] = [];
   const seen = new Set<string>();
   for (const issue of issues) {
-    const name = textOf(issue.concern).trim();
-    if (name === '' || !isRecord(issue.corpus) || seen.has(name)) continue;
+    const name = issue.concern.trim();
+    if (name === '' || issue.corpus === null || seen.has(name)) continue;
     seen.add(name);
-    hits.push({ name, coverage: textOf(issue.corpus.coverage), level: textOf(issue.consensus) });
+    hits.push({ name, coverage: issue.corpus.coverage, level: issue.consensus });
   }
-  for (const row of listOf<unknown>(matrix)) {
-    if (!isRecord(row)) continue;
-    const name = textOf(row.concern).trim();
+  for (const row of matrix) {
+    const name = row.concern.trim();
     if (name === '' || seen.has(name)) continue;
     seen.add(name);
-    hits.push({ name, coverage: '', level: textOf(row.consensus) });
+    hits.push({ name, coverage: '', level: row.consensus });
   }
   return hits.sort((a, b) => coverageNumber(b.coverage) - coverageNumber(a.coverage));
 }
@@ -262,30 +228,22 @@ function verdictLineOf(lowDimCount: number, concerns: ConcernHit[], p0: number):
 
 /** Derives every figure of the report from one record and its baseline id. */
 export function buildReportViewModel(rec: ReviewRecord, baselineId: string): ReportViewModel {
-  const issues = listOf<ReviewIssue>(rec.issues);
-  const meta = metaOf(rec);
+  const { issues, meta } = rec;
   const ordered = issues
-    .map((issue) => ({ issue, rank: rankOf(issue.severity), paragraph: paragraphNumber(issue) }))
+    .map((issue) => ({ issue, rank: rankOf(issue.severity), paragraph: issue.location.paragraph }))
     .sort((a, b) => a.rank - b.rank || a.paragraph - b.paragraph)
     .map((entry) => entry.issue);
   const counts = countIssues(issues);
-  const dims = listOf<Record<string, unknown>>(rec.dimensions).map((dim): DimensionScore => {
-    const d = isRecord(dim) ? dim : {};
-    const score = readNumber(d.score);
-    return {
-      name: d.name as string,
-      score: score ?? 0,
-      weight: readNumber(d.weight) ?? 0,
-      low: score !== undefined && score < 10,
-    };
-  });
+  const dims = rec.dimensions.map((dim): DimensionScore => ({
+    name: dim.name,
+    score: dim.score ?? 0,
+    weight: dim.weight,
+    low: dim.score !== null && dim.score < 10,
+  }));
   const lowDimCount = dims.filter((dim) => dim.low).length;
   const concerns = concernHits(issues, meta.matrix);
   const byReport = { assess: 0, polish: 0, refcheck: 0 };
-  for (const issue of issues) {
-    if (issue.report === 'assess' || issue.report === 'polish' || issue.report === 'refcheck')
-      byReport[issue.report] += 1;
-  }
+  for (const issue of issues) if (issue.report !== '') byReport[issue.report] += 1;
   return {
     bands: resolveScoreBands(rec, baselineId),
     verdictLine: verdictLineOf(lowDimCount, concerns, counts.p0),

@@ -1,15 +1,14 @@
 /** What the report page derives from a record beyond the view model: labels, the re-review preset, the issue filter. */
 import type { ReviewIssue, ReviewPreset, ReviewRecord } from '../service/types';
 import { baselineIdOf, baselineLabels, lookup } from './format';
-import { metaOf, type EngineTruncation } from './model';
-import { isRecord, textOf } from '../wire';
+import type { EngineTruncation } from './model';
 import { serviceMinute } from './revision';
 
 export type SeverityFilter = 'all' | 'P0' | 'P1' | 'P2';
 
 /** The baseline id of a record: its `meta.baseline` up to the first "@". */
 export function recordBaselineId(rec: ReviewRecord): string {
-  return baselineIdOf(metaOf(rec).baseline);
+  return baselineIdOf(rec.meta.baseline);
 }
 
 /** The label of the criteria: the baseline's label, else its id, else `fallback`. */
@@ -26,7 +25,7 @@ export interface ReportHeading {
 
 /** The criteria line reads "criteria · N 条意见 · minute of the review", leaving out what is empty. */
 export function reportHeading(rec: ReviewRecord, baselineId: string, issueTotal: number): ReportHeading {
-  const meta = metaOf(rec);
+  const { meta } = rec;
   const criteria = [
     criteriaLabel(baselineId, '评审判准'),
     `${issueTotal} 条意见`,
@@ -36,15 +35,14 @@ export function reportHeading(rec: ReviewRecord, baselineId: string, issueTotal:
     .join(' · ');
   return {
     criteria,
-    skill: textOf(meta.skill) || '—',
-    model: textOf(meta.modelName) || textOf(meta.model) || '—',
+    skill: meta.skill || '—',
+    model: meta.modelName || meta.model || '—',
   };
 }
 
 /** The reviewer's disposition: the verdict, else the calibration, else a note that none came. */
 export function dispositionText(rec: ReviewRecord): string {
-  const meta = metaOf(rec);
-  return textOf(meta.verdict) || textOf(meta.calibration) || '（模型未返回，见意见自行判断）';
+  return rec.meta.verdict || rec.meta.calibration || '（模型未返回，见意见自行判断）';
 }
 
 /** The band's label, or a note that the review gave none. */
@@ -63,28 +61,26 @@ export function isFailingBand(band: unknown): boolean {
 }
 
 export function isReviewerView(rec: ReviewRecord): boolean {
-  return textOf(metaOf(rec).persona) === 'reviewer';
+  return rec.meta.persona === 'reviewer';
 }
 
 /** The criteria of a finished review, carried into the next review of the revised manuscript. */
 export function reviewPresetOf(rec: ReviewRecord): ReviewPreset {
-  const meta = metaOf(rec);
-  const baseline = textOf(meta.baseline);
-  const skillId = baselineIdOf(meta.skill);
+  const { baseline, skill } = rec.meta;
+  const skillId = baselineIdOf(skill);
   return {
     disc: '新闻传播学',
     target: baseline.includes('master') ? '硕士' : baseline.includes('bachelor') ? '本科' : 'CSSCI',
     language: /en/i.test(baseline) ? 'en' : 'zh',
     norm: 'GB/T 7714-2015',
-    fileName: rec.title || '',
+    fileName: rec.title,
     ...(skillId !== '' ? { skillId } : {}),
   };
 }
 
 /** The text a search looks in: title, advice and quote run together. */
 export function issueSearchText(issue: ReviewIssue): string {
-  const location: Record<string, unknown> = isRecord(issue.location) ? issue.location : {};
-  return textOf(issue.title) + textOf(issue.suggestion?.advice) + textOf(location.quote);
+  return issue.title + issue.suggestion.advice + issue.location.quote;
 }
 
 /**

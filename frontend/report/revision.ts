@@ -1,7 +1,6 @@
 /** The author's side of a report: revision path, next-step advice and the Markdown checklist. */
 import type { ReviewIssue, ReviewRecord } from '../service/types';
-import { firstChars, isDegreeBaseline, paragraphNumber, rankOf, type ReportViewModel } from './model';
-import { isRecord, textOf } from '../wire';
+import { firstChars, isDegreeBaseline, rankOf, type ReportViewModel } from './model';
 
 export interface RevisionStep {
   n: number;
@@ -29,13 +28,9 @@ function difference(a: number, b: number): number {
 
 /** Where an issue sits, for the letter, the path and the checklist: the chapter as given, else "第 N 段", else "未定位". */
 export function locationText(issue: ReviewIssue): string {
-  const location: Record<string, unknown> = isRecord(issue.location) ? issue.location : {};
-  const chapter = textOf(location.chapter);
+  const { chapter, paragraph } = issue.location;
   if (chapter !== '') return chapter;
-  const paragraph = location.paragraph;
-  if (paragraph !== undefined && paragraph !== null && paragraph !== 0 && paragraph !== '') {
-    return `第 ${textOf(paragraph)} 段`;
-  }
+  if (paragraph !== 0) return `第 ${paragraph} 段`;
   return '未定位';
 }
 
@@ -59,7 +54,12 @@ export function buildRevisionPath(vm: ReportViewModel, rec: ReviewRecord, baseli
   };
   const steps = vm.ordered
     .filter((issue) => issue.severity !== 'P2')
-    .map((issue) => ({ issue, rank: rankOf(issue.severity), dim: dimScore(issue), paragraph: paragraphNumber(issue) }))
+    .map((issue) => ({
+      issue,
+      rank: rankOf(issue.severity),
+      dim: dimScore(issue),
+      paragraph: issue.location.paragraph,
+    }))
     .sort((a, b) => a.rank - b.rank || (a.dim ?? 99) - (b.dim ?? 99) || a.paragraph - b.paragraph)
     .slice(0, PATH_STEPS)
     .map(({ issue, dim }, i): RevisionStep => ({
@@ -81,15 +81,13 @@ export function buildRevisionPath(vm: ReportViewModel, rec: ReviewRecord, baseli
 }
 
 /** A cell of the checklist table: no "|" and no line break may leak into the Markdown row. */
-function cell(value: unknown): string {
-  return textOf(value)
-    .replace(/\|/g, '／')
-    .replace(/\r\n|\r|\n/g, ' ');
+function cell(value: string): string {
+  return value.replace(/\|/g, '／').replace(/\r\n|\r|\n/g, ' ');
 }
 
 /** "2025-03-01T08:05:09Z" → "2025-03-01 08:05", as the service wrote it (no time-zone conversion). */
-export function serviceMinute(createdAt: unknown): string {
-  return textOf(createdAt).slice(0, 16).replace('T', ' ');
+export function serviceMinute(createdAt: string): string {
+  return createdAt.slice(0, 16).replace('T', ' ');
 }
 
 /** The Markdown checklist of every must-fix and should-fix issue. */
@@ -98,8 +96,8 @@ export function buildRevisionChecklist(vm: ReportViewModel, rec: ReviewRecord, b
     .filter((issue) => issue.severity !== 'P2')
     .map(
       (issue, i) =>
-        `| ${i + 1} | ${textOf(issue.severity)} | ${cell(issue.title)} | ${cell(locationText(issue))} | ` +
-        `${cell(issue.suggestion?.advice)} | ${cell(issue.suggestion?.acceptance)} | ☐ |`,
+        `| ${i + 1} | ${issue.severity} | ${cell(issue.title)} | ${cell(locationText(issue))} | ` +
+        `${cell(issue.suggestion.advice)} | ${cell(issue.suggestion.acceptance)} | ☐ |`,
     );
   return [
     `# ${rec.title || '未命名稿件'} · 修改清单`,

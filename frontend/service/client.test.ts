@@ -35,7 +35,22 @@ describe('toReviewRecord', () => {
       dimensions: [],
       issues: [],
       createdAt: '',
-      meta: {},
+      meta: {
+        engine: '',
+        modelName: '',
+        model: '',
+        llmError: '',
+        truncated: false,
+        totalParagraphs: 0,
+        sentParagraphs: 0,
+        scoreBands: null,
+        verdict: '',
+        calibration: '',
+        matrix: [],
+        baseline: '',
+        skill: '',
+        persona: null,
+      },
     });
   });
 
@@ -63,8 +78,8 @@ describe('toReviewRecord', () => {
       { result: { issues: [null, 3, { id: 'a' }, ['x']], dimensions: ['d', { name: 'n' }] } },
       'x',
     );
-    expect(record.issues).toEqual([{ id: 'a' }]);
-    expect(record.dimensions).toEqual([{ name: 'n' }]);
+    expect(record.issues.map((issue) => issue.id)).toEqual(['a']);
+    expect(record.dimensions.map((dim) => dim.name)).toEqual(['n']);
   });
 });
 

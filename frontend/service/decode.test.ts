@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { toReviewList } from './decode';
+import { toReviewList, toReviewRecord } from './decode';
 
 describe('toReviewList', () => {
   it('fills every field of a row the service left nearly empty', () => {
@@ -72,5 +72,112 @@ describe('toReviewList', () => {
     const { items, total } = toReviewList({ items: [{ id: 'a' }, null, 'b', [1], { id: 'c' }], total: 5 });
     expect(items.map((item) => item.id)).toEqual(['a', 'c']);
     expect(total).toBe(5);
+  });
+});
+
+describe('toReviewRecord', () => {
+  const decode = (result: Record<string, unknown>) => toReviewRecord({ id: 'r', result }, 'r');
+  const issueOf = (wire: unknown) => decode({ issues: [wire] }).issues[0];
+
+  it('fills every field of an issue that carries only an id', () => {
+    expect(issueOf({ id: 'i1' })).toEqual({
+      id: 'i1',
+      severity: '',
+      title: '',
+      report: '',
+      dimension: '',
+      concern: '',
+      consensus: '',
+      corpus: null,
+      evidence: { clause: '' },
+      location: { chapter: '', paragraph: 0, quote: '' },
+      suggestion: { advice: '', acceptance: '', rewrite: '' },
+    });
+  });
+
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ['an unknown severity as received', { severity: 'P3' }, { severity: 'P3' }],
+    ['a severity that is a number as its text', { severity: 1 }, { severity: '1' }],
+    ['an unknown report kind as none', { report: 'summary' }, { report: '' }],
+    ['numbers in text fields as their text', { id: 7, title: 2024, dimension: 3 }, { id: '7', title: '2024' }],
+    [
+      'a paragraph given as decimal text as its number',
+      { location: { paragraph: ' 12 ', chapter: '引言' } },
+      { location: { chapter: '引言', paragraph: 12, quote: '' } },
+    ],
+    [
+      'a paragraph that is a word as none, a null quote as empty',
+      { location: { paragraph: '第三段', quote: null } },
+      { location: { chapter: '', paragraph: 0, quote: '' } },
+    ],
+    [
+      'a location that is no record as empty',
+      { location: 'p3' },
+      { location: { chapter: '', paragraph: 0, quote: '' } },
+    ],
+    [
+      'a suggestion with missing and null members',
+      { suggestion: { advice: '补充样本', acceptance: null } },
+      { suggestion: { advice: '补充样本', acceptance: '', rewrite: '' } },
+    ],
+    ['corpus evidence that is no record as none', { corpus: '45%' }, { corpus: null }],
+    [
+      'a corpus count given as text, with coverage missing',
+      { corpus: { count: '1200' } },
+      { corpus: { count: 1200, coverage: '', consensus: '' } },
+    ],
+    ['a corpus count that is a word as none', { corpus: { count: '很多' } }, { corpus: { count: null } }],
+    ['evidence that is no record as an empty clause', { evidence: ['x'] }, { evidence: { clause: '' } }],
+  ])('reads %s', (_case, wire, decoded) => {
+    expect(issueOf({ id: 'i', ...wire })).toMatchObject(decoded);
+  });
+
+  it('drops issues and dimensions that are no records', () => {
+    const record = decode({ issues: [null, 'x', { id: 'a' }], dimensions: [1, { name: '设计' }] });
+    expect(record.issues.map((issue) => issue.id)).toEqual(['a']);
+    expect(record.dimensions).toEqual([{ name: '设计', score: null, weight: 0, comment: '' }]);
+  });
+
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ['numbers and decimal texts', { score: '12.5', weight: 0.3 }, { score: 12.5, weight: 0.3 }],
+    ['a missing score as none, a word weight as 0', { weight: '三成' }, { score: null, weight: 0 }],
+    ['a null score as 0 (the service writes none that way)', { score: null }, { score: 0 }],
+    ['a number as the name', { name: 4 }, { name: '4' }],
+  ])('reads a dimension with %s', (_case, wire, decoded) => {
+    expect(decode({ dimensions: [wire] }).dimensions[0]).toMatchObject(decoded);
+  });
+
+  it.each<[string, unknown, Record<string, unknown>]>([
+    [
+      'a meta that is no record as every default',
+      'llm',
+      { engine: '', truncated: false, totalParagraphs: 0, scoreBands: null, matrix: [], persona: null },
+    ],
+    [
+      'truth and counts as the service writes them',
+      { truncated: 'yes', totalParagraphs: '412', sentParagraphs: null },
+      { truncated: true, totalParagraphs: 412, sentParagraphs: 0 },
+    ],
+    ['false, 0 and an empty text as not truncated', { truncated: 0 }, { truncated: false }],
+    [
+      'score bands given as numeric texts',
+      { scoreBands: { excellent: '85', pass: 75, near: '65', gap: 50 } },
+      { scoreBands: { excellent: 85, pass: 75, near: 65, gap: 50 } },
+    ],
+    [
+      'score bands with a member missing as none',
+      { scoreBands: { excellent: 85, pass: 75, near: 65 } },
+      { scoreBands: null },
+    ],
+    [
+      'matrix rows that are no records dropped, the rest with texts',
+      { matrix: [null, { concern: '抽样' }, 'x'] },
+      { matrix: [{ concern: '抽样', consensus: '' }] },
+    ],
+    ['an unknown persona as none', { persona: 'editor' }, { persona: null }],
+    ['a known persona', { persona: 'reviewer' }, { persona: 'reviewer' }],
+    ['texts as texts', { baseline: 't2-master@1.3.0', model: 5 }, { baseline: 't2-master@1.3.0', model: '5' }],
+  ])('reads %s', (_case, meta, decoded) => {
+    expect(decode({ meta }).meta).toMatchObject(decoded);
   });
 });

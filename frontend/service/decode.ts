@@ -4,6 +4,12 @@
  */
 import type {
   AssetItem,
+  IssueCorpus,
+  ReportKind,
+  ReviewDimension,
+  ReviewIssue,
+  ReviewMeta,
+  ScoreBands,
   AssetManifest,
   ClientRelease,
   DeleteResult,
@@ -15,9 +21,6 @@ import type {
   TheoryMap,
 } from './types';
 import { isRecord, listOf, readNumber, recordOf, recordsOf, textOf, textOnly } from '../wire';
-
-// The views read a record's kept-as-received fields with these as well.
-export { isRecord, readNumber, textOf } from '../wire';
 
 // ---- review service ----------------------------------------------------------------------------
 
@@ -65,9 +68,92 @@ export function toReviewList(body: unknown): { items: ReviewSummary[]; total?: n
   return { items: recordsOf(top.items).map(toReviewSummary), total };
 }
 
+/** A wire value read as a finite number: numbers, decimal texts, and null or an empty text as 0. */
+function finiteNumber(value: unknown): number | undefined {
+  const n = readNumber(value);
+  return n !== undefined && Number.isFinite(n) ? n : undefined;
+}
+
+/** A truth value the way the service sets it: any value but false, 0, null, an empty text or none. */
+function isSet(value: unknown): boolean {
+  return value !== undefined && value !== null && value !== false && value !== 0 && value !== '';
+}
+
+function toReportKind(value: unknown): ReportKind | '' {
+  return value === 'assess' || value === 'polish' || value === 'refcheck' ? value : '';
+}
+
+function toDimension(value: Record<string, unknown>): ReviewDimension {
+  return {
+    name: textOf(value.name),
+    score: finiteNumber(value.score) ?? null,
+    weight: finiteNumber(value.weight) ?? 0,
+    comment: textOf(value.comment),
+  };
+}
+
+function toIssueCorpus(value: unknown): IssueCorpus | null {
+  if (!isRecord(value)) return null;
+  return { count: rowNumber(value.count), coverage: textOf(value.coverage), consensus: textOf(value.consensus) };
+}
+
+/** One issue of a review, every field present; a paragraph that reads as no number is 0 (none). */
+export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
+  const location = recordOf(value.location);
+  const suggestion = recordOf(value.suggestion);
+  return {
+    id: textOf(value.id),
+    severity: textOf(value.severity),
+    title: textOf(value.title),
+    report: toReportKind(value.report),
+    dimension: textOf(value.dimension),
+    concern: textOf(value.concern),
+    consensus: textOf(value.consensus),
+    corpus: toIssueCorpus(value.corpus),
+    evidence: { clause: textOf(recordOf(value.evidence).clause) },
+    location: {
+      chapter: textOf(location.chapter),
+      paragraph: finiteNumber(location.paragraph) ?? 0,
+      quote: textOf(location.quote),
+    },
+    suggestion: {
+      advice: textOf(suggestion.advice),
+      acceptance: textOf(suggestion.acceptance),
+      rewrite: textOf(suggestion.rewrite),
+    },
+  };
+}
+
+/** The review's own band bounds when each of the four reads as a finite number, else none. */
+function toScoreBands(value: unknown): ScoreBands | null {
+  if (!isRecord(value)) return null;
+  const [excellent, pass, near, gap] = [value.excellent, value.pass, value.near, value.gap].map(finiteNumber);
+  if (excellent === undefined || pass === undefined || near === undefined || gap === undefined) return null;
+  return { excellent, pass, near, gap };
+}
+
+function toReviewMeta(value: Record<string, unknown>): ReviewMeta {
+  return {
+    engine: textOf(value.engine),
+    modelName: textOf(value.modelName),
+    model: textOf(value.model),
+    llmError: textOf(value.llmError),
+    truncated: isSet(value.truncated),
+    totalParagraphs: finiteNumber(value.totalParagraphs) ?? 0,
+    sentParagraphs: finiteNumber(value.sentParagraphs) ?? 0,
+    scoreBands: toScoreBands(value.scoreBands),
+    verdict: textOf(value.verdict),
+    calibration: textOf(value.calibration),
+    matrix: recordsOf(value.matrix).map((row) => ({ concern: textOf(row.concern), consensus: textOf(row.consensus) })),
+    baseline: textOf(value.baseline),
+    skill: textOf(value.skill),
+    persona: toPersona(value.persona),
+  };
+}
+
 /**
- * Builds a `ReviewRecord` from the review resource: every field present, texts as texts, the score a
- * number (0 when the service gave none); dimensions, issues and meta keep their records as received.
+ * Builds a `ReviewRecord` from the review resource: every field present down to each issue's
+ * location and suggestion, texts as texts, the score a number (0 when the service gave none).
  */
 export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
   const top = recordOf(body);
@@ -79,10 +165,10 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
     score: readNumber(result.score) ?? 0,
     band: textOf(result.band),
     bandLabel: textOf(result.bandLabel),
-    dimensions: recordsOf(result.dimensions) as unknown as ReviewRecord['dimensions'],
-    issues: recordsOf(result.issues) as unknown as ReviewRecord['issues'],
+    dimensions: recordsOf(result.dimensions).map(toDimension),
+    issues: recordsOf(result.issues).map(toReviewIssue),
     createdAt: textOf(top.createdAt),
-    meta: recordOf(result.meta) as ReviewRecord['meta'],
+    meta: toReviewMeta(recordOf(result.meta)),
   };
 }
 

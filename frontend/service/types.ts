@@ -38,25 +38,44 @@ export interface ReviewList {
   total?: unknown;
 }
 
+/** A dimension of a review as `toReviewRecord` decodes it: every field present. */
 export interface ReviewDimension {
   name: string;
-  score: number;
+  /** Out of 20; null when the service gave no number. */
+  score: number | null;
+  /** A fraction of 1; 0 when the service gave no number. */
   weight: number;
   comment: string;
 }
 
+export type ReportKind = 'assess' | 'polish' | 'refcheck';
+
+/** The corpus evidence of an issue. */
+export interface IssueCorpus {
+  /** Opinions in the corpus that raised the same concern; null when the service gave no number. */
+  count: number | null;
+  /** A percentage followed by "%", as received. */
+  coverage: string;
+  consensus: string;
+}
+
+/** One issue of a review as `toReviewRecord` decodes it: every field present, texts as texts. */
 export interface ReviewIssue {
   id: string;
-  severity: Severity;
+  /** "P0", "P1", "P2", or another text as received (ranked after them); empty when absent. */
+  severity: string;
   title: string;
-  report: 'assess' | 'polish' | 'refcheck';
+  /** Empty for a report kind the client does not know. */
+  report: ReportKind | '';
   dimension: string;
-  concern?: string;
-  consensus?: string;
-  corpus?: { count?: number; coverage?: string; consensus?: string };
-  evidence?: { clause?: string };
-  location?: { chapter?: string; paragraph?: number; quote?: string };
-  suggestion?: { advice?: string; acceptance?: string; rewrite?: string };
+  concern: string;
+  consensus: string;
+  /** Null when the issue carries no corpus evidence. */
+  corpus: IssueCorpus | null;
+  evidence: { clause: string };
+  /** `paragraph` is 0 when the issue names none. */
+  location: { chapter: string; paragraph: number; quote: string };
+  suggestion: { advice: string; acceptance: string; rewrite: string };
 }
 
 export interface ScoreBands {
@@ -66,21 +85,29 @@ export interface ScoreBands {
   gap: number;
 }
 
+/** The provenance of a review as `toReviewRecord` decodes it: every field present. */
 export interface ReviewMeta {
-  engine?: string;
-  modelName?: string;
-  model?: string;
-  llmError?: string;
-  truncated?: boolean;
-  totalParagraphs?: number;
-  sentParagraphs?: number;
-  scoreBands?: ScoreBands;
-  verdict?: string;
-  calibration?: string;
-  matrix?: { concern: string; consensus: string }[];
-  baseline?: string;
-  skill?: string;
-  persona?: Persona;
+  engine: string;
+  modelName: string;
+  model: string;
+  llmError: string;
+  /** Set by any value but false, 0, null, an empty text or none. */
+  truncated: boolean;
+  /** 0 when the service gave no number. */
+  totalParagraphs: number;
+  /** 0 when the service gave no number. */
+  sentParagraphs: number;
+  /** The review's own bounds; null unless all four read as finite numbers. */
+  scoreBands: ScoreBands | null;
+  verdict: string;
+  calibration: string;
+  matrix: { concern: string; consensus: string }[];
+  /** Baseline id "@" version, as received. */
+  baseline: string;
+  /** Rubric id "@" version, as received. */
+  skill: string;
+  /** Null for a persona the client does not know. */
+  persona: Persona | null;
 }
 
 /** A finished review as `getReview` builds it: every field present. */

@@ -11,43 +11,26 @@ import {
   severityTintColors,
   type ReportViewModel,
 } from '../../report/model';
-import { isRecord, readNumber, textOf } from '../../service/decode';
 import { filterIssues, issueSearchText, shownIssueIndex, type SeverityFilter } from '../../report/page';
 import { Bar, FieldBlock, oneLine, small } from './parts';
 
 const filters: readonly SeverityFilter[] = ['all', 'P0', 'P1', 'P2'];
 
-function locationOf(issue: ReviewIssue): Record<string, unknown> {
-  return isRecord(issue.location) ? issue.location : {};
-}
-
-function hasValue(value: unknown): boolean {
-  return value !== undefined && value !== null && value !== '';
-}
-
 /** The list row's location: the chapter, else "第 N 段" (the paragraph as given), else "未定位"; then the concern. */
 function rowLocation(issue: ReviewIssue): string {
-  const location = locationOf(issue);
-  const chapter = textOf(location.chapter);
-  const place =
-    chapter !== '' ? chapter : hasValue(location.paragraph) ? `第 ${textOf(location.paragraph)} 段` : '未定位';
-  const concern = textOf(issue.concern);
-  return concern !== '' ? `${place} · ${concern}` : place;
+  const { chapter, paragraph } = issue.location;
+  const place = chapter !== '' ? chapter : paragraph !== 0 ? `第 ${paragraph} 段` : '未定位';
+  return issue.concern !== '' ? `${place} · ${issue.concern}` : place;
 }
 
 /** The anchor's label: "原文锚点 · " + chapter + " 第 N 段"; without any location "未定位". */
 function anchorLabel(issue: ReviewIssue): string {
-  const location = locationOf(issue);
-  const chapter = textOf(location.chapter);
-  const paragraph = hasValue(location.paragraph)
-    ? ` 第 ${textOf(location.paragraph)} 段`
-    : chapter === ''
-      ? '未定位'
-      : '';
-  return `原文锚点 · ${chapter}${paragraph}`;
+  const { chapter, paragraph } = issue.location;
+  const where = paragraph !== 0 ? ` 第 ${paragraph} 段` : chapter === '' ? '未定位' : '';
+  return `原文锚点 · ${chapter}${where}`;
 }
 
-const textColor = (severity: unknown) => lookup(severityTextColors, textOf(severity)) ?? 'var(--ink2)';
+const textColor = (severity: string) => lookup(severityTextColors, severity) ?? 'var(--ink2)';
 
 interface RowProps {
   issue: ReviewIssue;
@@ -75,7 +58,7 @@ const IssueRow = memo(function IssueRow({ issue, shown, first, onPick }: RowProp
       }}
     >
       <span style={{ display: 'flex', gap: 6, alignItems: 'baseline', minWidth: 0 }}>
-        <b style={{ color: textColor(issue.severity), flexShrink: 0 }}>{textOf(issue.severity) || '—'}</b>
+        <b style={{ color: textColor(issue.severity), flexShrink: 0 }}>{issue.severity || '—'}</b>
         <span style={{ ...small, ...oneLine }} title={location}>
           {location}
         </span>
@@ -88,7 +71,7 @@ const IssueRow = memo(function IssueRow({ issue, shown, first, onPick }: RowProp
           overflowWrap: 'anywhere',
         }}
       >
-        {textOf(issue.title) || '—'}
+        {issue.title || '—'}
       </span>
     </button>
   );
@@ -97,24 +80,20 @@ const IssueRow = memo(function IssueRow({ issue, shown, first, onPick }: RowProp
 const muted: CSSProperties = { color: 'var(--ink2)' };
 
 function CorpusEvidence({ issue }: { issue: ReviewIssue }) {
-  const corpus = isRecord(issue.corpus) ? issue.corpus : {};
-  const count = corpus.count;
-  if (count === undefined || count === null || readNumber(count) === 0) {
-    const clause = isRecord(issue.evidence) ? textOf(issue.evidence.clause) : '';
-    return <div style={muted}>{clause || '—'}</div>;
+  const { corpus, consensus } = issue;
+  if (corpus === null || corpus.count === null || corpus.count === 0) {
+    return <div style={muted}>{issue.evidence.clause || '—'}</div>;
   }
-  const n = readNumber(count);
-  const consensus = textOf(issue.consensus);
   return (
     <>
       <div style={{ display: 'flex', alignItems: 'center', gap: 10 }}>
         <Bar percent={coverageNumber(corpus.coverage)} color="var(--brand)" />
         <span style={{ ...muted, whiteSpace: 'nowrap' }}>
-          覆盖率 {textOf(corpus.coverage) || '—'} · 共识率 {textOf(corpus.consensus) || '—'}
+          覆盖率 {corpus.coverage || '—'} · 共识率 {corpus.consensus || '—'}
         </span>
       </div>
       <div style={{ ...small, marginTop: 4 }}>
-        本学科语料 {n !== undefined ? n.toLocaleString() : textOf(count)} 条意见提出过同一问题
+        本学科语料 {corpus.count.toLocaleString()} 条意见提出过同一问题
         {consensus !== '' ? `，属${consensus}共识` : ''}
       </div>
     </>
@@ -130,13 +109,9 @@ interface DetailProps {
 }
 
 function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
-  const location = locationOf(issue);
-  const suggestion: Record<string, unknown> = isRecord(issue.suggestion) ? issue.suggestion : {};
-  const quote = textOf(location.quote);
-  const advice = textOf(suggestion.advice);
-  const rewrite = textOf(suggestion.rewrite);
-  const acceptance = textOf(suggestion.acceptance);
-  const severity = textOf(issue.severity);
+  const { quote } = issue.location;
+  const { advice, rewrite, acceptance } = issue.suggestion;
+  const { severity } = issue;
   const box: CSSProperties = {
     ...muted,
     borderRadius: 'var(--r-s)',
@@ -161,13 +136,13 @@ function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
           {severity || '—'}
         </span>
         <span style={small}>
-          {lookup(reportKindLabels, textOf(issue.report)) ?? '评审意见'} · {textOf(issue.dimension) || '—'}
+          {lookup(reportKindLabels, issue.report) ?? '评审意见'} · {issue.dimension || '—'}
         </span>
         <span style={{ ...small, marginLeft: 'auto' }}>
           第 {position + 1} / {total} 条
         </span>
       </div>
-      <div style={{ fontWeight: 700, marginTop: 10, overflowWrap: 'anywhere' }}>{textOf(issue.title) || '—'}</div>
+      <div style={{ fontWeight: 700, marginTop: 10, overflowWrap: 'anywhere' }}>{issue.title || '—'}</div>
       <FieldBlock label="语料证据">
         <CorpusEvidence issue={issue} />
       </FieldBlock>

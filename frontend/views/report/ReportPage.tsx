@@ -3,7 +3,6 @@ import type { CSSProperties } from 'react';
 import type { ReviewRecord } from '../../service/types';
 import { EngineBadge } from './EngineBadge';
 import type { ReportViewModel } from '../../report/model';
-import { textOf } from '../../service/decode';
 import {
   bandLabelText,
   criteriaLabel,
@@ -120,7 +119,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
         </div>
       )}
       <div style={{ display: 'flex', alignItems: 'center', gap: 18, flexWrap: 'wrap' }}>
-        <div style={{ fontSize: 46, fontWeight: 700, lineHeight: 1.1, color: 'var(--ink)' }}>{textOf(rec.score)}</div>
+        <div style={{ fontSize: 46, fontWeight: 700, lineHeight: 1.1, color: 'var(--ink)' }}>{rec.score}</div>
         <div style={{ flex: '1 1 260px', minWidth: 0 }}>
           <span
             style={{
@@ -152,7 +151,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
               <b style={{ color: 'var(--down)', fontVariantNumeric: 'tabular-nums' }}>
                 {String(i + 1).padStart(2, '0')}
               </b>
-              <span style={{ flex: 1, minWidth: 0, overflowWrap: 'anywhere' }}>{textOf(top.title) || '—'}</span>
+              <span style={{ flex: 1, minWidth: 0, overflowWrap: 'anywhere' }}>{top.title || '—'}</span>
               <span style={{ ...small, whiteSpace: 'nowrap' }}>{top.chapter}</span>
             </div>
           ))}

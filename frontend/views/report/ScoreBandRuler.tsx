@@ -1,21 +1,11 @@
 import type { ScoreBands } from '../../service/types';
 import { bandLegend } from '../../report/model';
-import { readNumber, textOf } from '../../service/decode';
 import { rulerX } from '../../report/page';
 
 /** The score on a 0–100 scale with the four band bounds marked, and the legend under it. */
-export function ScoreBandRuler({
-  score,
-  bands,
-  baselineId,
-}: {
-  score: unknown;
-  bands: ScoreBands;
-  baselineId: string;
-}) {
-  const value = readNumber(score) ?? 0;
-  const tone = value >= bands.pass ? 'var(--ok)' : 'var(--down)';
-  const x = rulerX(value);
+export function ScoreBandRuler({ score, bands, baselineId }: { score: number; bands: ScoreBands; baselineId: string }) {
+  const tone = score >= bands.pass ? 'var(--ok)' : 'var(--down)';
+  const x = rulerX(score);
   const marks = [bands.gap, bands.near, bands.pass, bands.excellent];
   const label = { fontSize: 10.5, fill: 'var(--ink3)' };
   return (
@@ -23,7 +13,7 @@ export function ScoreBandRuler({
       <svg
         viewBox="0 0 620 46"
         role="img"
-        aria-label={`总分 ${textOf(score)}，达标线 ${bands.pass}`}
+        aria-label={`总分 ${score}，达标线 ${bands.pass}`}
         style={{ display: 'block', width: '100%', marginTop: 14 }}
       >
         <rect x={6} y={14} width={608} height={6} rx={3} style={{ fill: 'var(--line2)' }} />
