@@ -1,7 +1,6 @@
 /**
  * How the client reads one untrusted JSON value: the only coercions of wire values in the front end.
- * The service layer decodes each answer with them; the report reads the fields it keeps as received
- * (texts, numbers, nested records of an issue) with them too.
+ * The service layer decodes each answer with them; elsewhere only the text parsers (a coverage, a time) use them.
  */
 
 export function isRecord(value: unknown): value is Record<string, unknown> {

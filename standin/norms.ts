@@ -2,7 +2,7 @@
  * Norms catalog and the rule-based norms pre-check. The check is deterministic: the same paragraphs,
  * pack, reference style and baseline always give the same findings, in paragraph order.
  */
-import type { NormsFinding, Severity } from '../frontend/service/types';
+import type { Severity, WireNormsFinding } from '../frontend/service/types';
 import type { Paragraph } from './engine';
 import { deviceIdOf, isRecord, json, type Route } from './http';
 
@@ -210,7 +210,7 @@ const WHOLE_RULES: WholeRule[] = [
 /** Runs the pack's rules over the paragraphs; each rule counts as passed when it finds nothing. */
 export function checkManuscriptNorms(input: CheckInput): Record<string, unknown> {
   const started = performance.now();
-  const findings: NormsFinding[] = [];
+  const findings: WireNormsFinding[] = [];
   // A pack the catalog does not know runs the journal pack.
   const pack = ALL_PACKS.includes(input.packId) ? input.packId : 'journal';
   const paragraphRules = PARAGRAPH_RULES.filter(

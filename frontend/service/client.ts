@@ -1,5 +1,5 @@
 /** The review service client: every review-service request. */
-import { toDeleteResult, toReviewRecord, toTheoryMap } from './decode';
+import { toCorpusStats, toDeleteResult, toNormsCheckResult, toReviewRecord, toTheoryMap } from './decode';
 import { textOnly } from '../wire';
 import { identityHeaders } from './deviceIdentity';
 import { ServiceError, errorFromBody, errorText, readErrorBody } from './errors';
@@ -106,7 +106,7 @@ export async function downloadReportPdf(id: string): Promise<ReportPdf> {
 export async function getCorpusStats(): Promise<CorpusStats> {
   const res = await send('/v1/stats/corpus');
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
-  return jsonBody<CorpusStats>(res);
+  return toCorpusStats(await jsonBody<unknown>(res));
 }
 
 export async function getNormsCatalog(): Promise<NormsCatalog> {
@@ -134,7 +134,7 @@ export async function checkNorms(
     body: JSON.stringify(body),
   });
   if (!res.ok) throw await errorFromBody(res, true);
-  return jsonBody<NormsCheckResult>(res, {});
+  return toNormsCheckResult(await jsonBody<unknown>(res, {}));
 }
 
 function randomBase36(): string {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { toReviewList, toReviewRecord } from './decode';
+import { toCorpusStats, toNormsCheckResult, toReviewList, toReviewRecord } from './decode';
 
 describe('toReviewList', () => {
   it('fills every field of a row the service left nearly empty', () => {
@@ -179,5 +179,89 @@ describe('toReviewRecord', () => {
     ['texts as texts', { baseline: 't2-master@1.3.0', model: 5 }, { baseline: 't2-master@1.3.0', model: '5' }],
   ])('reads %s', (_case, meta, decoded) => {
     expect(decode({ meta }).meta).toMatchObject(decoded);
+  });
+});
+
+describe('toCorpusStats', () => {
+  it('gives every figure as none for a body that is no record', () => {
+    expect(toCorpusStats('<html>')).toEqual({
+      skills: null,
+      perSkillConcerns: null,
+      papers: null,
+      opinions: null,
+      units: null,
+      concerns: null,
+      generatedAt: '',
+      bySkill: [],
+    });
+  });
+
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ['figures given as decimal texts as numbers', { papers: '4286', skills: 12 }, { papers: 4286, skills: 12 }],
+    ['figures that are words, null or empty as none', { units: '很多', concerns: null, opinions: '' }, { units: null }],
+    ['a time that is no text as empty', { generatedAt: 20250301 }, { generatedAt: '' }],
+    ['a bySkill that is no list as empty', { bySkill: 'x' }, { bySkill: [] }],
+    [
+      'bySkill rows that are no records dropped, a word count as none',
+      { bySkill: [null, { id: 3, label: '新闻', papers: '多' }, { id: 'b', papers: '20' }] },
+      {
+        bySkill: [
+          { id: '3', label: '新闻', papers: null },
+          { id: 'b', label: '', papers: 20 },
+        ],
+      },
+    ],
+  ])('reads %s', (_case, body, decoded) => {
+    expect(toCorpusStats(body)).toMatchObject(decoded);
+  });
+});
+
+describe('toNormsCheckResult', () => {
+  it('fills every count and none for the optional fields of an empty answer', () => {
+    expect(toNormsCheckResult({})).toEqual({
+      summary: { total: 0, rules: 0, passed: 0, p0: 0, p1: 0, p2: 0 },
+      findings: [],
+      elapsedMs: null,
+      ruleSetVersion: null,
+    });
+  });
+
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ['counts given as texts, words as 0', { summary: { total: '3', p0: '一' } }, { summary: { total: 3, p0: 0 } }],
+    ['a summary that is no record as zero counts', { summary: [5] }, { summary: { total: 0, rules: 0 } }],
+    ['an elapsed time that is no number as none', { elapsedMs: '12' }, { elapsedMs: null }],
+    ['an empty rule set version as named', { ruleSetVersion: '' }, { ruleSetVersion: '' }],
+    ['a numeric rule set version as its text', { ruleSetVersion: 2 }, { ruleSetVersion: '2' }],
+  ])('reads %s', (_case, body, decoded) => {
+    expect(toNormsCheckResult(body)).toMatchObject(decoded);
+  });
+
+  it.each<[string, unknown, Record<string, unknown>]>([
+    [
+      'a finding with only a rule id',
+      { ruleId: 'r1' },
+      {
+        ruleId: 'r1',
+        severity: '',
+        title: '',
+        location: { paragraph: 0, chapter: '' },
+        basis: '',
+        evidence: '',
+        advice: '',
+      },
+    ],
+    ['an unknown severity as received', { severity: 'P9' }, { severity: 'P9' }],
+    [
+      'a location that is no record as the whole manuscript',
+      { location: null },
+      { location: { paragraph: 0, chapter: '' } },
+    ],
+    [
+      'a paragraph given as text as its number',
+      { location: { paragraph: '4', chapter: 5 } },
+      { location: { paragraph: 4, chapter: '5' } },
+    ],
+  ])('reads %s', (_case, finding, decoded) => {
+    expect(toNormsCheckResult({ findings: [finding, 'x'] }).findings).toEqual([expect.objectContaining(decoded)]);
   });
 });

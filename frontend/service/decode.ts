@@ -4,6 +4,9 @@
  */
 import type {
   AssetItem,
+  CorpusStats,
+  NormsCheckResult,
+  NormsFinding,
   IssueCorpus,
   ReportKind,
   ReviewDimension,
@@ -169,6 +172,58 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
     issues: recordsOf(result.issues).map(toReviewIssue),
     createdAt: textOf(top.createdAt),
     meta: toReviewMeta(recordOf(result.meta)),
+  };
+}
+
+/** The corpus statistics: each figure a finite number or none, the rows of `bySkill` with texts and a paper count. */
+export function toCorpusStats(body: unknown): CorpusStats {
+  const top = recordOf(body);
+  return {
+    skills: rowNumber(top.skills),
+    perSkillConcerns: rowNumber(top.perSkillConcerns),
+    papers: rowNumber(top.papers),
+    opinions: rowNumber(top.opinions),
+    units: rowNumber(top.units),
+    concerns: rowNumber(top.concerns),
+    generatedAt: textOnly(top.generatedAt),
+    bySkill: recordsOf(top.bySkill).map((row) => ({
+      id: textOf(row.id),
+      label: textOf(row.label),
+      papers: rowNumber(row.papers),
+    })),
+  };
+}
+
+function toNormsFinding(value: Record<string, unknown>): NormsFinding {
+  const location = recordOf(value.location);
+  return {
+    ruleId: textOf(value.ruleId),
+    severity: textOf(value.severity),
+    title: textOf(value.title),
+    location: { paragraph: finiteNumber(location.paragraph) ?? 0, chapter: textOf(location.chapter) },
+    basis: textOf(value.basis),
+    evidence: textOf(value.evidence),
+    advice: textOf(value.advice),
+  };
+}
+
+/** A norms check: counts 0 when absent, findings in the service's order, the rule set only when named. */
+export function toNormsCheckResult(body: unknown): NormsCheckResult {
+  const top = recordOf(body);
+  const summary = recordOf(top.summary);
+  const count = (value: unknown) => rowNumber(value) ?? 0;
+  return {
+    summary: {
+      total: count(summary.total),
+      rules: count(summary.rules),
+      passed: count(summary.passed),
+      p0: count(summary.p0),
+      p1: count(summary.p1),
+      p2: count(summary.p2),
+    },
+    findings: recordsOf(top.findings).map(toNormsFinding),
+    elapsedMs: typeof top.elapsedMs === 'number' && Number.isFinite(top.elapsedMs) ? top.elapsedMs : null,
+    ruleSetVersion: top.ruleSetVersion === undefined || top.ruleSetVersion === null ? null : textOf(top.ruleSetVersion),
   };
 }
 

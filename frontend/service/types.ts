@@ -135,15 +135,18 @@ export interface ReviewTaskStatus {
   error?: { message?: string };
 }
 
+/** The corpus statistics as `getCorpusStats` decodes them: each figure null when the service gave no number. */
 export interface CorpusStats {
-  skills?: number;
-  perSkillConcerns?: number;
-  papers?: number;
-  opinions?: number;
-  units?: number;
-  concerns?: number;
-  generatedAt?: string;
-  bySkill?: { id: string; label: string; papers: number }[];
+  skills: number | null;
+  perSkillConcerns: number | null;
+  papers: number | null;
+  opinions: number | null;
+  units: number | null;
+  concerns: number | null;
+  /** Empty when the service gave none. */
+  generatedAt: string;
+  /** `papers` is null when the service gave no number. */
+  bySkill: { id: string; label: string; papers: number | null }[];
 }
 
 export interface NormsOption {
@@ -158,7 +161,8 @@ export interface NormsCatalog {
   refStyle?: string;
 }
 
-export interface NormsFinding {
+/** A norms finding as the service sends it. */
+export interface WireNormsFinding {
   ruleId: string;
   severity: Severity;
   title: string;
@@ -168,11 +172,27 @@ export interface NormsFinding {
   advice: string;
 }
 
+/** A norms finding as `checkNorms` decodes it: every field present, texts as texts. */
+export interface NormsFinding {
+  ruleId: string;
+  /** "P0", "P1", "P2", or another text as received. */
+  severity: string;
+  title: string;
+  /** `paragraph` is 0 for a finding on the whole manuscript. */
+  location: { paragraph: number; chapter: string };
+  basis: string;
+  evidence: string;
+  advice: string;
+}
+
+/** A norms check as `checkNorms` decodes it: each count 0 when the service gave no number. */
 export interface NormsCheckResult {
-  summary?: { total?: number; rules?: number; passed?: number; p0?: number; p1?: number; p2?: number };
-  findings?: NormsFinding[];
-  elapsedMs?: number;
-  ruleSetVersion?: string;
+  summary: { total: number; rules: number; passed: number; p0: number; p1: number; p2: number };
+  findings: NormsFinding[];
+  /** Null when the service gave no number. */
+  elapsedMs: number | null;
+  /** Null when the service named none. */
+  ruleSetVersion: string | null;
 }
 
 export interface NormsCheckOptions {

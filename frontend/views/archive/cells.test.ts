@@ -39,7 +39,7 @@ describe('history cells', () => {
     [undefined, '—'],
     ['editor', '—'],
   ])('persona %s → %s', (persona, label) => {
-    expect(personaLabel(persona)).toBe(label);
+    expect(personaLabel(decoded({ persona }).persona)).toBe(label);
   });
 
   it.each([
@@ -49,7 +49,7 @@ describe('history cells', () => {
     ['LLM', '规则'],
     [undefined, '规则'],
   ])('engine %s → %s', (engine, label) => {
-    expect(engineLabel(engine)).toBe(label);
+    expect(engineLabel(decoded({ engine }).engine)).toBe(label);
   });
 
   it.each<[number | null, number, string]>([
@@ -71,6 +71,6 @@ describe('history cells', () => {
     ['', '—'],
     [Number.NaN, '—'],
   ])('orDash(%j) → %s', (value, expected) => {
-    expect(orDash(value)).toBe(expected);
+    expect(orDash(decoded({ score: value }).score)).toBe(expected);
   });
 });

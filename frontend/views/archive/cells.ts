@@ -1,10 +1,9 @@
 /** Cell texts of the review lists; a value the service left out shows as "—" or nothing. */
-import type { ReviewSummary } from '../../service/types';
+import type { Persona, ReviewSummary } from '../../service/types';
 
-/** A figure as received (number or text), "—" when missing. */
-export function orDash(value: unknown): string {
-  if (typeof value === 'number') return Number.isFinite(value) ? String(value) : '—';
-  return typeof value === 'string' && value !== '' ? value : '—';
+/** A decoded figure or text, "—" when it is none or empty. */
+export function orDash(value: number | string | null): string {
+  return value === null || value === '' ? '—' : String(value);
 }
 
 /** The rubric of a history row: the skill id before its first "-", then " v" and the version. */
@@ -20,13 +19,13 @@ export function historyDetail(item: Pick<ReviewSummary, 'words' | 'status'>): st
   return item.status === 'done' ? words : `${words} · ${orDash(item.status)}`;
 }
 
-export function personaLabel(persona: unknown): string {
+export function personaLabel(persona: Persona | null): string {
   if (persona === 'reviewer') return '审';
   if (persona === 'author') return '改';
   return '—';
 }
 
-export function engineLabel(engine: unknown): string {
+export function engineLabel(engine: string): string {
   return engine === 'llm' ? '模型' : '规则';
 }
 

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { parseManuscript, type ParsedManuscript } from '../../intake/manuscript';
 import { checkNorms, getNormsCatalog } from '../../service/client';
+import { toNormsCheckResult } from '../../service/decode';
 import type { NormsCheckResult, ReviewPreset } from '../../service/types';
 import { NewReviewPage } from './NewReviewPage';
 
@@ -37,7 +38,8 @@ const catalog = {
   refStyle: 'gbt7714',
 };
 
-const openResult: NormsCheckResult = {
+/** The check's answer as the service sends it, decoded as the client receives it. */
+const openResult: NormsCheckResult = toNormsCheckResult({
   summary: { total: 3, rules: 9, passed: 6, p0: 1, p1: 2, p2: 0 },
   findings: [
     {
@@ -68,7 +70,7 @@ const openResult: NormsCheckResult = {
   ],
   elapsedMs: 12,
   ruleSetVersion: '2025.3',
-};
+});
 
 interface Deferred<T> {
   promise: Promise<T>;
@@ -322,10 +324,9 @@ describe('the norms pre-check', () => {
   });
 
   it('reports a clean manuscript with the rule count and the note on deterministic checks', async () => {
-    vi.mocked(checkNorms).mockResolvedValue({
-      summary: { total: 0, rules: 12, passed: 12, p0: 0, p1: 0, p2: 0 },
-      findings: [],
-    });
+    vi.mocked(checkNorms).mockResolvedValue(
+      toNormsCheckResult({ summary: { total: 0, rules: 12, passed: 12, p0: 0, p1: 0, p2: 0 }, findings: [] }),
+    );
     renderPage();
     await load();
     expect(panel()!.textContent).toContain('12 项规则全部通过');
@@ -414,7 +415,9 @@ describe('the norms pre-check', () => {
     await load();
     fireEvent.click(button('硕士'));
     await flush();
-    await act(async () => first.resolve({ summary: { total: 0, rules: 1, passed: 1 }, findings: [] }));
+    await act(async () =>
+      first.resolve(toNormsCheckResult({ summary: { total: 0, rules: 1, passed: 1 }, findings: [] })),
+    );
     expect(panel()!.textContent).toContain('3 项待处理');
   });
 });

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { toNormsCheckResult } from '../../service/decode';
 import { summarizeNorms } from './normsSummary';
 
 describe('summarizeNorms', () => {
@@ -12,7 +13,7 @@ describe('summarizeNorms', () => {
     [{ summary: { total: 0, rules: 12, passed: 12 } }, '12 项规则全部通过', [], '· 12 / 12 项规则通过'],
     [{}, '0 项规则全部通过', [], '· 0 / 0 项规则通过'],
   ])('%j', (result, headline, counts, detail) => {
-    const summary = summarizeNorms(result);
+    const summary = summarizeNorms(toNormsCheckResult(result));
     expect(summary.headline).toBe(headline);
     expect(summary.counts.map(({ code, n }) => `${code} ${n}`)).toEqual(counts);
     expect(summary.detail).toBe(detail);

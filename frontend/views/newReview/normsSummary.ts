@@ -14,22 +14,21 @@ export interface NormsSummary {
 }
 
 export function summarizeNorms(result: NormsCheckResult): NormsSummary {
-  const summary = result.summary ?? {};
-  const total = summary.total ?? 0;
-  const rules = summary.rules ?? 0;
+  const { summary } = result;
+  const { total, rules } = summary;
   const counts = (['P0', 'P1', 'P2'] as const)
-    .map((code) => ({ code, n: summary[code === 'P0' ? 'p0' : code === 'P1' ? 'p1' : 'p2'] ?? 0 }))
+    .map((code) => ({ code, n: summary[code === 'P0' ? 'p0' : code === 'P1' ? 'p1' : 'p2'] }))
     .filter(({ n }) => n > 0);
   const detail = [
-    `· ${summary.passed ?? 0} / ${rules} 项规则通过`,
-    typeof result.elapsedMs === 'number' ? ` · ${result.elapsedMs} ms` : '',
-    result.ruleSetVersion !== undefined ? ` · 规则集 ${result.ruleSetVersion}` : '',
+    `· ${summary.passed} / ${rules} 项规则通过`,
+    result.elapsedMs !== null ? ` · ${result.elapsedMs} ms` : '',
+    result.ruleSetVersion !== null ? ` · 规则集 ${result.ruleSetVersion}` : '',
   ].join('');
   return {
     clean: total === 0,
     headline: total === 0 ? `${rules} 项规则全部通过` : `${total} 项待处理`,
     counts,
     detail,
-    findings: result.findings ?? [],
+    findings: result.findings,
   };
 }

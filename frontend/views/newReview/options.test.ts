@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ParsedManuscript } from '../../intake/manuscript';
+import { toNormsCheckResult } from '../../service/decode';
 import type { NormsFinding } from '../../service/types';
 import { afterLanguageSwitch, estimateText, findingLocationText } from './options';
 
@@ -36,14 +37,10 @@ describe('language switch', () => {
 });
 
 describe('finding location', () => {
-  const finding = (location: NormsFinding['location']): NormsFinding => ({
-    ruleId: 'r',
-    severity: 'P1',
-    title: 't',
-    location,
-    basis: 'GB/T 15834-2011',
-    advice: 'a',
-  });
+  const finding = (location: Record<string, unknown>): NormsFinding =>
+    toNormsCheckResult({
+      findings: [{ ruleId: 'r', severity: 'P1', title: 't', location, basis: 'GB/T 15834-2011', advice: 'a' }],
+    }).findings[0];
 
   it.each([
     [{ paragraph: 4, chapter: '研究方法' }, '第 4 段 · 研究方法 · 依据：GB/T 15834-2011'],

@@ -141,7 +141,7 @@ export function estimateText(doc: ParsedManuscript | null): string {
 
 /** "第 N 段" (or "全篇"), the chapter when there is one, then the norm the rule rests on. */
 export function findingLocationText(finding: NormsFinding): string {
-  const { paragraph, chapter } = finding.location ?? {};
-  const where = typeof paragraph === 'number' && paragraph !== 0 ? `第 ${paragraph} 段` : '全篇';
-  return `${where}${chapter ? ` · ${chapter}` : ''} · 依据：${finding.basis}`;
+  const { paragraph, chapter } = finding.location;
+  const where = paragraph !== 0 ? `第 ${paragraph} 段` : '全篇';
+  return `${where}${chapter !== '' ? ` · ${chapter}` : ''} · 依据：${finding.basis}`;
 }

@@ -206,7 +206,7 @@ export function WorkbenchPage({
           <div className="card card-pad">
             <div className="wb-h">
               <b>判准覆盖</b>
-              <span className="hint">{orDash(stats?.skills)} 套</span>
+              <span className="hint">{orDash(stats?.skills ?? null)} 套</span>
               <Link onClick={onAssets}>资产 →</Link>
             </div>
             <div className="hint wb-cov-sub">按语料规模排序</div>

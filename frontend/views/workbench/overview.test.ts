@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { toReviewList } from '../../service/decode';
+import { toCorpusStats, toReviewList } from '../../service/decode';
 import type { CorpusStats, ReviewSummary } from '../../service/types';
 import {
   corpusFigures,
@@ -18,8 +18,11 @@ function review(id: string, title: unknown, fields: Record<string, unknown> = {}
   return toReviewList({ items: [{ ...row, ...fields }] }).items[0];
 }
 
+/** Statistics as the service sends them, decoded as the views receive them; null stays null. */
+const decoded = (body: unknown): CorpusStats | null => (body === null ? null : toCorpusStats(body));
+
 const skills = (...papers: unknown[]) =>
-  ({ bySkill: papers.map((p, k) => ({ id: `s${k}`, label: `学科${k}`, papers: p })) }) as CorpusStats;
+  decoded({ bySkill: papers.map((p, k) => ({ id: `s${k}`, label: `学科${k}`, papers: p })) });
 
 describe('groupLatest', () => {
   it('groups trimmed titles under their first (newest) review', () => {
@@ -58,8 +61,8 @@ describe('coverage', () => {
     ['a tiny entry stays at the floor', skills(1000, 10), [100, 4]],
     ['missing papers count as 0, and a missing first count scales by 1', skills(undefined, 0.5), [4, 50]],
     ['no statistics', null, []],
-    ['no bySkill', {} as CorpusStats, []],
-    ['a bySkill that is no list', { bySkill: 'x' } as unknown as CorpusStats, []],
+    ['no bySkill', decoded({}), []],
+    ['a bySkill that is no list', decoded({ bySkill: 'x' }), []],
   ])('%s', (_case, stats, widths) => {
     const { rows, rest } = coverage(stats);
     expect(rows.map((r) => r.width)).toEqual(widths);
@@ -72,7 +75,7 @@ describe('coverage', () => {
 });
 
 describe('corpus texts', () => {
-  const stats: CorpusStats = {
+  const stats = decoded({
     skills: 12,
     perSkillConcerns: 18,
     papers: 4286,
@@ -80,7 +83,7 @@ describe('corpus texts', () => {
     units: 9120,
     concerns: 1216,
     generatedAt: '2025-03-01T23:30:00-05:00',
-  };
+  });
 
   it('groups three figures and leaves the concern count as it is', () => {
     expect(corpusFigures(stats).map((f) => f.value + f.unit)).toEqual(['4,286篇', '31,540条', '9,120个', '1216个']);
@@ -88,7 +91,7 @@ describe('corpus texts', () => {
 
   it.each<[string, CorpusStats | null]>([
     ['no statistics', null],
-    ['statistics without figures', {}],
+    ['statistics without figures', decoded({})],
   ])('shows "—" with each unit for %s', (_case, value) => {
     expect(corpusFigures(value).map((f) => f.value + f.unit)).toEqual(['—篇', '—条', '—个', '—个']);
   });
@@ -102,7 +105,7 @@ describe('corpus texts', () => {
     ],
     [
       'no generatedAt',
-      { skills: 3, perSkillConcerns: 9 },
+      decoded({ skills: 3, perSkillConcerns: 9 }),
       '3 套学科判准 · 每套 9 个关注点 · CSSCI 与硕士论文两个目标基准',
       '来源：各学科 CONCERN_MATRIX.md 语料统计 · 3 套学科判准',
     ],

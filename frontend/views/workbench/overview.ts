@@ -22,16 +22,13 @@ export function groupLatest(items: readonly ReviewSummary[]): LatestGroup[] {
   return [...groups.values()];
 }
 
-function numberOr0(value: unknown): number {
-  return typeof value === 'number' && Number.isFinite(value) ? value : 0;
-}
-
-type SkillEntry = NonNullable<CorpusStats['bySkill']>[number];
+type SkillEntry = CorpusStats['bySkill'][number];
 
 export interface CoverageRow {
   id: string;
   label: string;
-  papers: unknown;
+  /** Null when the service gave no number; such a row counts as 0 papers. */
+  papers: number | null;
   /** Bar width in percent of its track. */
   width: number;
 }
@@ -47,17 +44,17 @@ const MIN_BAR = 4;
 
 /** Rubric coverage: the first five disciplines scaled to the first (largest) one, and the rest summed. */
 export function coverage(stats: CorpusStats | null): Coverage {
-  const entries: SkillEntry[] = Array.isArray(stats?.bySkill) ? stats.bySkill : [];
-  const scale = numberOr0(entries[0]?.papers) || 1;
+  const entries: SkillEntry[] = stats?.bySkill ?? [];
+  const scale = entries[0]?.papers || 1;
   const rows = entries.slice(0, COVERAGE_ROWS).map((e) => ({
     id: e.id,
     label: e.label,
     papers: e.papers,
-    width: Math.max(MIN_BAR, (numberOr0(e.papers) / scale) * 100),
+    width: Math.max(MIN_BAR, ((e.papers ?? 0) / scale) * 100),
   }));
   const after = entries.slice(COVERAGE_ROWS);
   const rest =
-    after.length > 0 ? { entries: after.length, papers: after.reduce((sum, e) => sum + numberOr0(e.papers), 0) } : null;
+    after.length > 0 ? { entries: after.length, papers: after.reduce((sum, e) => sum + (e.papers ?? 0), 0) } : null;
   return { rows, rest };
 }
 
@@ -73,7 +70,7 @@ export function corpusFigures(stats: CorpusStats | null): CorpusFigure[] {
     { value: formatCount(stats?.papers), unit: '篇', caption: '真实稿件' },
     { value: formatCount(stats?.opinions), unit: '条', caption: '审稿意见' },
     { value: formatCount(stats?.units), unit: '个', caption: '论文×轮次单元' },
-    { value: orDash(stats?.concerns), unit: '个', caption: '关注点维度' },
+    { value: orDash(stats?.concerns ?? null), unit: '个', caption: '关注点维度' },
   ];
 }
 
@@ -86,8 +83,7 @@ export function sourceLine(stats: CorpusStats | null): string {
   let line = '来源：各学科 CONCERN_MATRIX.md 语料统计';
   if (!stats) return line;
   line += ` · ${orDash(stats.skills)} 套学科判准`;
-  if (typeof stats.generatedAt === 'string' && stats.generatedAt !== '')
-    line += ` · 统计于 ${stats.generatedAt.slice(0, 10)}`;
+  if (stats.generatedAt !== '') line += ` · 统计于 ${stats.generatedAt.slice(0, 10)}`;
   return line;
 }
 
