@@ -10,7 +10,8 @@ import { normsRoutes } from './norms';
 import { createReviewStore, reviewRoutes } from './reviews';
 import { theoryRoutes } from './theory';
 
-const PAGE_ORIGINS = new Set(['app://localhost']);
+// The desktop shell's own pages: its own scheme on Linux, its virtual host on Windows.
+const PAGE_ORIGINS = new Set(['app://localhost', 'http://app.localhost']);
 
 function allowedOrigin(origin: string | undefined): string | undefined {
   if (!origin) return undefined;
