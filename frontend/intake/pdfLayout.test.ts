@@ -157,6 +157,23 @@ describe('findColumnGutter', () => {
       ]),
       null,
     ],
+    [
+      // A one-column page with a symbol table set in two groups: the right group starts below the
+      // lines above the table on the left and covers less than half of the body.
+      'a table in two symbol and command groups between lines of one column',
+      [
+        ...rows(6, (y) => [piece('正'.repeat(50), 40, y, 10, 520)]),
+        ...[690, 676, 662].map((y) => piece('例子：集合', 40, y, 10, 150)),
+        ...Array.from({ length: 16 }, (_, i) => 640 - i * 12).flatMap((y) => [
+          piece('←', 60, y, 10, 10),
+          piece('\\leftarrow', 80, y, 10, 100),
+          piece('↽', 300, y, 10, 10),
+          piece('\\leftharpoondown', 320, y, 10, 110),
+        ]),
+        ...rows(12, (y) => [piece('正'.repeat(50), 40, y - 340, 10, 520)]),
+      ],
+      null,
+    ],
   ])('%s', (_, pieces, gutter) => {
     expect(findColumnGutter(pieces, 600)).toBe(gutter);
   });

@@ -174,10 +174,12 @@ export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePa
       }
       stretchTop = Math.min(stretchTop, y - 1);
     }
-    // Most of the body, or on a title page the whole of it under the title block.
+    // Most of the body, or on a title page the whole of it under the title block, which is then
+    // also the height a short column is measured against.
     const underTitle = titlePage && bestBottom < bottom;
     const tall = best >= 0.5 * bodyHeight || (underTitle && best >= 0.3 * bodyHeight);
-    if (tall && bothSides(placed, (first + i) * 2, bestBottom, bestBottom + best, pageWidth)) free[i] = 1;
+    const reach = underTitle ? best : bodyHeight;
+    if (tall && bothSides(placed, (first + i) * 2, bestBottom, bestBottom + best, pageWidth, reach)) free[i] = 1;
   }
 
   const band = longestRun(free);
@@ -202,9 +204,17 @@ function longestRun(flags: Uint8Array): { start: number; length: number } {
  * edge (within three ems, so that hanging labels and an index's sub-entries count) or at one x
  * (the sections of a contents page), and two in three run on without a gap wider than two ems, as
  * lines of text do and the cells of a table do not. The taller column covers at least half of the
- * stretch; the other may stop short, as on a last page.
+ * stretch; the other may stop short, as on a last page, but then starts level with it: a side under
+ * half of `reach` (the body's height) that starts lower is one half of a table.
  */
-function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, pageWidth: number): boolean {
+function bothSides(
+  pieces: TextPiece[],
+  x: number,
+  bottom: number,
+  top: number,
+  pageWidth: number,
+  reach: number,
+): boolean {
   // Rows 5 units high, so that a line's raised and lowered pieces stay in one.
   const left = new Map<number, [number, number][]>();
   const right = new Map<number, [number, number][]>();
@@ -220,14 +230,14 @@ function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, 
     heights.push(p.height || 0);
   }
   const em = Math.max(4, medianOf(heights));
-  /** The height a side's rows cover, or -1 where they are no column of lines. */
+  /** The span of rows a side covers, or null where they are no column of lines. */
   const column = (rows: Map<number, [number, number][]>) => {
     const ys = [...rows.keys()];
-    if (ys.length < 5) return -1;
+    if (ys.length < 5) return null;
     const spans = [...rows.values()].map((row) => row.sort((a, b) => a[0] - b[0]));
     const from = Math.min(...spans.map((row) => row[0][0]));
     const to = Math.max(...spans.flat().map((r) => r[1]));
-    if (to - from < 0.2 * pageWidth) return -1;
+    if (to - from < 0.2 * pageWidth) return null;
     const starts = spans.map((row) => row[0][0]);
     const aligned = Math.max(
       starts.filter((x0) => x0 - from <= 3 * em).length,
@@ -241,11 +251,13 @@ function bothSides(pieces: TextPiece[], x: number, bottom: number, top: number, 
       }
       return true;
     }).length;
-    return aligned * 2 >= spans.length && runOn * 3 >= spans.length * 2 ? (Math.max(...ys) - Math.min(...ys)) * 5 : -1;
+    if (aligned * 2 < spans.length || runOn * 3 < spans.length * 2) return null;
+    return { top: Math.max(...ys) * 5, height: (Math.max(...ys) - Math.min(...ys)) * 5 };
   };
-  const leftHeight = column(left);
-  const rightHeight = column(right);
-  return leftHeight >= 0 && rightHeight >= 0 && Math.max(leftHeight, rightHeight) >= (top - bottom) / 2;
+  const l = column(left);
+  const r = column(right);
+  if (!l || !r || Math.max(l.height, r.height) < (top - bottom) / 2) return false;
+  return Math.min(l.height, r.height) >= reach / 2 || Math.abs(l.top - r.top) <= 2 * em;
 }
 
 /**
