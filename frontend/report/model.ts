@@ -73,9 +73,6 @@ export interface ReportViewModel {
 }
 
 export const severityRank: Readonly<Record<string, number>> = { P0: 0, P1: 1, P2: 2 };
-export const severityTextColors: Readonly<Record<string, string>> = { P0: '#d92d20', P1: '#b45309', P2: '#667085' };
-export const severityBarColors: Readonly<Record<string, string>> = { P0: '#f04438', P1: '#f79009', P2: '#d0d5dd' };
-export const severityTintColors: Readonly<Record<string, string>> = { P0: '#fef3f2', P1: '#fffaeb', P2: '#f2f4f7' };
 export const reportKindLabels: Readonly<Record<string, string>> = {
   assess: '水平评估',
   polish: '规范润色',

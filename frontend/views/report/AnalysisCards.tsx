@@ -1,21 +1,17 @@
 /** The four analysis cards: dimension scores, concern hits, issue distribution, chapters. */
-import type { CSSProperties } from 'react';
 import { buildAnalysisCards, type AnalysisCardsModel } from '../../report/analysis';
-import { lookup } from '../../report/format';
-import { severityBarColors, severityTextColors, type ReportViewModel } from '../../report/model';
-import { Bar, SectionCard, oneLine, small } from './parts';
-
-const row: CSSProperties = { display: 'flex', alignItems: 'center', gap: 10, padding: '5px 0' };
+import type { ReportViewModel } from '../../report/model';
+import { Bar, SectionCard } from './parts';
 
 function DimensionCard({ cards }: { cards: AnalysisCardsModel }) {
   return (
     <SectionCard title="维度得分" hint={cards.dimensionHint}>
       {cards.dimensions.map((dim, i) => (
-        <div key={i} style={row}>
-          <span style={{ width: 96, flexShrink: 0, color: 'var(--ink2)', overflowWrap: 'anywhere' }}>{dim.name}</span>
-          <Bar percent={dim.barPercent} color="var(--brand)" />
-          <b style={{ color: dim.low ? 'var(--down)' : 'var(--ink)', minWidth: 28, textAlign: 'right' }}>{dim.score}</b>
-          <span style={{ ...small, minWidth: 34, textAlign: 'right' }}>{dim.weightPercent}%</span>
+        <div key={i} className="rp-row">
+          <span className="rp-row-name">{dim.name}</span>
+          <Bar percent={dim.barPercent} />
+          <b className={dim.low ? 'rp-dim-score low' : 'rp-dim-score'}>{dim.score}</b>
+          <span className="hint rp-dim-weight">{dim.weightPercent}%</span>
         </div>
       ))}
     </SectionCard>
@@ -27,27 +23,20 @@ function ConcernCard({ cards }: { cards: AnalysisCardsModel }) {
   return (
     <SectionCard title="关注点命中" hint={cards.concernHint}>
       {shown.map((hit, i) => (
-        <div
-          key={hit.name}
-          style={{
-            ...row,
-            justifyContent: 'space-between',
-            borderBottom: i < shown.length - 1 ? '1px solid var(--line2)' : 'none',
-          }}
-        >
-          <span style={{ ...oneLine, color: 'var(--ink2)' }} title={hit.name}>
+        <div key={hit.name} className={i < shown.length - 1 ? 'rp-row spread ruled' : 'rp-row spread'}>
+          <span className="ellipsis rp-ink2" title={hit.name}>
             {hit.name}
           </span>
-          <span style={{ whiteSpace: 'nowrap', flexShrink: 0 }}>
+          <span className="rp-keep">
             {hit.coverage !== '' && <b>{hit.coverage}</b>}
-            <span style={small}>
+            <span className="hint">
               {hit.coverage !== '' ? ' 覆盖' : ''}
               {hit.level !== '' ? ` · ${hit.level}共识` : ''}
             </span>
           </span>
         </div>
       ))}
-      {cards.moreConcerns !== '' && <div style={{ ...small, marginTop: 6 }}>{cards.moreConcerns}</div>}
+      {cards.moreConcerns !== '' && <div className="hint rp-more">{cards.moreConcerns}</div>}
     </SectionCard>
   );
 }
@@ -55,36 +44,31 @@ function ConcernCard({ cards }: { cards: AnalysisCardsModel }) {
 function DistributionCard({ cards }: { cards: AnalysisCardsModel }) {
   return (
     <SectionCard title="问题分布" hint="按严重度与报告类型">
-      <div role="img" aria-label="问题分布" style={{ display: 'flex', gap: 2, height: 10, marginBottom: 8 }}>
+      <div role="img" aria-label="问题分布" className="rp-dist">
         {cards.total === 0 ? (
-          <span style={{ flex: '1 1 100%', borderRadius: 3, background: 'var(--line2)' }} />
+          <span className="rp-dist-part empty" />
         ) : (
           cards.severities
             .filter((sev) => sev.count > 0)
             .map((sev) => (
               <span
                 key={sev.code}
-                style={{
-                  flex: `0 1 ${sev.percent}%`,
-                  borderRadius: 3,
-                  background: lookup(severityBarColors, sev.code),
-                }}
+                className="rp-dist-part sev"
+                data-sev={sev.code}
+                style={{ '--pct': `${sev.percent}%` }}
               />
             ))
         )}
       </div>
       {cards.severities.map((sev) => (
-        <div key={sev.code} style={{ ...row, justifyContent: 'space-between' }}>
-          <span>
-            <b style={{ color: lookup(severityTextColors, sev.code) }}>{sev.code}</b>{' '}
-            <span style={{ color: 'var(--ink2)' }}>{sev.label}</span>
+        <div key={sev.code} className="rp-row spread">
+          <span className="sev" data-sev={sev.code}>
+            <b className="sev-code">{sev.code}</b> <span className="rp-ink2">{sev.label}</span>
           </span>
           <b>{sev.count} 条</b>
         </div>
       ))}
-      <div style={{ ...small, borderTop: '1px solid var(--line2)', marginTop: 6, paddingTop: 8 }}>
-        {cards.byReportLine}
-      </div>
+      <div className="hint rp-dist-foot">{cards.byReportLine}</div>
     </SectionCard>
   );
 }
@@ -93,15 +77,15 @@ function ChapterCard({ cards }: { cards: AnalysisCardsModel }) {
   return (
     <SectionCard title="问题落在哪几章" hint="按原文锚点聚合 · 最密在前 · 红色表示该章含必修问题">
       {cards.chapters.map((chapter) => (
-        <div key={chapter.name} style={row}>
-          <span style={{ ...oneLine, width: 88, flexShrink: 0, color: 'var(--ink2)' }} title={chapter.name}>
+        <div key={chapter.name} className="rp-row">
+          <span className="ellipsis rp-row-name chapter" title={chapter.name}>
             {chapter.name}
           </span>
-          <Bar percent={chapter.barPercent} color={chapter.hasP0 ? severityBarColors.P0 : 'var(--brand)'} />
-          <span style={{ ...small, whiteSpace: 'nowrap' }}>{chapter.count} 条</span>
+          <Bar percent={chapter.barPercent} sev={chapter.hasP0 ? 'P0' : undefined} />
+          <span className="hint rp-nowrap">{chapter.count} 条</span>
         </div>
       ))}
-      {cards.otherChapters !== '' && <div style={{ ...small, marginTop: 6 }}>{cards.otherChapters}</div>}
+      {cards.otherChapters !== '' && <div className="hint rp-more">{cards.otherChapters}</div>}
     </SectionCard>
   );
 }
@@ -109,9 +93,7 @@ function ChapterCard({ cards }: { cards: AnalysisCardsModel }) {
 export function AnalysisCards({ vm }: { vm: ReportViewModel }) {
   const cards = buildAnalysisCards(vm);
   return (
-    <div
-      style={{ display: 'grid', gridTemplateColumns: 'repeat(auto-fit, minmax(430px, 1fr))', gap: 12, marginTop: 12 }}
-    >
+    <div className="rp-analysis">
       <DimensionCard cards={cards} />
       <ConcernCard cards={cards} />
       <DistributionCard cards={cards} />

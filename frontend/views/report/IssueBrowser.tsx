@@ -1,18 +1,12 @@
 /** The issue browser: severity chips, search, the list of issues and the detail of the shown one. */
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { memo, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { memo, useMemo, useRef, useState } from 'react';
 import type { ReviewIssue } from '../../service/types';
 import { copyText } from './download';
 import { lookup } from '../../report/format';
-import {
-  coverageNumber,
-  reportKindLabels,
-  severityTextColors,
-  severityTintColors,
-  type ReportViewModel,
-} from '../../report/model';
+import { coverageNumber, reportKindLabels, type ReportViewModel } from '../../report/model';
 import { filterIssues, issueSearchText, shownIssueIndex, type SeverityFilter } from '../../report/page';
-import { Bar, FieldBlock, oneLine, small } from './parts';
+import { Bar, FieldBlock } from './parts';
 
 const filters: readonly SeverityFilter[] = ['all', 'P0', 'P1', 'P2'];
 
@@ -30,8 +24,6 @@ function anchorLabel(issue: ReviewIssue): string {
   return `原文锚点 · ${chapter}${where}`;
 }
 
-const textColor = (severity: string) => lookup(severityTextColors, severity) ?? 'var(--ink2)';
-
 interface RowProps {
   issue: ReviewIssue;
   shown: boolean;
@@ -42,57 +34,40 @@ interface RowProps {
 /** One list row; memoised so that typing re-renders only the rows that come and go. */
 const IssueRow = memo(function IssueRow({ issue, shown, first, onPick }: RowProps) {
   const location = rowLocation(issue);
+  const { severity } = issue;
   return (
     <button
       type="button"
+      className={first ? 'issue-row sev first' : 'issue-row sev'}
+      data-sev={severity}
       onClick={() => onPick(issue.id)}
       aria-current={shown ? 'true' : undefined}
-      style={{
-        display: 'block',
-        width: '100%',
-        textAlign: 'left',
-        padding: '9px 12px',
-        borderTop: first ? 'none' : '1px solid var(--line2)',
-        borderLeft: `2.5px solid ${shown ? textColor(issue.severity) : 'transparent'}`,
-        background: shown ? 'var(--brand-s)' : 'transparent',
-      }}
     >
-      <span style={{ display: 'flex', gap: 6, alignItems: 'baseline', minWidth: 0 }}>
-        <b style={{ color: textColor(issue.severity), flexShrink: 0 }}>{issue.severity || '—'}</b>
-        <span style={{ ...small, ...oneLine }} title={location}>
+      <span className="issue-row-head">
+        <b className="sev-code">{severity || '—'}</b>
+        <span className="hint ellipsis" title={location}>
           {location}
         </span>
       </span>
-      <span
-        style={{
-          display: 'block',
-          color: shown ? 'var(--ink)' : 'var(--ink2)',
-          fontWeight: shown ? 700 : 400,
-          overflowWrap: 'anywhere',
-        }}
-      >
-        {issue.title || '—'}
-      </span>
+      <span className="issue-row-title">{issue.title || '—'}</span>
     </button>
   );
 });
 
-const muted: CSSProperties = { color: 'var(--ink2)' };
-
 function CorpusEvidence({ issue }: { issue: ReviewIssue }) {
   const { corpus, consensus } = issue;
   if (corpus === null || corpus.count === null || corpus.count === 0) {
-    return <div style={muted}>{issue.evidence.clause || '—'}</div>;
+    return <div className="ib-muted">{issue.evidence.clause || '—'}</div>;
   }
   return (
     <>
-      <div style={{ display: 'flex', alignItems: 'center', gap: 10 }}>
-        <Bar percent={coverageNumber(corpus.coverage)} color="var(--brand)" />
-        <span style={{ ...muted, whiteSpace: 'nowrap' }}>
+      <div className="ib-evidence">
+        <Bar percent={coverageNumber(corpus.coverage)} />
+        <span className="ib-muted rp-nowrap">
           覆盖率 {corpus.coverage || '—'} · 共识率 {corpus.consensus || '—'}
         </span>
       </div>
-      <div style={{ ...small, marginTop: 4 }}>
+      <div className="hint ib-evidence-note">
         本学科语料 {corpus.count.toLocaleString()} 条意见提出过同一问题
         {consensus !== '' ? `，属${consensus}共识` : ''}
       </div>
@@ -112,75 +87,48 @@ function IssueDetail({ issue, position, total, onStep, onToast }: DetailProps) {
   const { quote } = issue.location;
   const { advice, rewrite, acceptance } = issue.suggestion;
   const { severity } = issue;
-  const box: CSSProperties = {
-    ...muted,
-    borderRadius: 'var(--r-s)',
-    padding: '8px 10px',
-    whiteSpace: 'pre-wrap',
-    overflowWrap: 'anywhere',
-  };
-  const caption: CSSProperties = { ...small, display: 'block', fontWeight: 700 };
   return (
     <>
-      <div style={{ display: 'flex', alignItems: 'center', gap: 8, flexWrap: 'wrap' }}>
-        <span
-          style={{
-            fontSize: 12,
-            fontWeight: 700,
-            borderRadius: 4,
-            padding: '1px 6px',
-            background: lookup(severityTintColors, severity) ?? 'var(--line2)',
-            color: textColor(severity),
-          }}
-        >
+      <div className="ib-detail-head">
+        <span className="ib-sev-label sev" data-sev={severity}>
           {severity || '—'}
         </span>
-        <span style={small}>
+        <span className="hint">
           {lookup(reportKindLabels, issue.report) ?? '评审意见'} · {issue.dimension || '—'}
         </span>
-        <span style={{ ...small, marginLeft: 'auto' }}>
+        <span className="hint rp-push">
           第 {position + 1} / {total} 条
         </span>
       </div>
-      <div style={{ fontWeight: 700, marginTop: 10, overflowWrap: 'anywhere' }}>{issue.title || '—'}</div>
+      <div className="ib-detail-title">{issue.title || '—'}</div>
       <FieldBlock label="语料证据">
         <CorpusEvidence issue={issue} />
       </FieldBlock>
       <FieldBlock label={anchorLabel(issue)}>
-        <div
-          style={{
-            ...muted,
-            borderLeft: '2px solid var(--line)',
-            paddingLeft: 10,
-            whiteSpace: 'pre-wrap',
-            overflowWrap: 'anywhere',
-          }}
-        >
-          {quote || '—'}
-        </div>
+        <div className="ib-quote ib-text">{quote || '—'}</div>
       </FieldBlock>
       <FieldBlock label="怎么改">
-        <div style={{ whiteSpace: 'pre-wrap', overflowWrap: 'anywhere' }}>{advice || '—'}</div>
+        <div className="ib-text">{advice || '—'}</div>
       </FieldBlock>
       {rewrite !== '' && (
         <FieldBlock label="改前 / 改后">
-          <div style={{ ...box, background: 'var(--danger-s)' }}>
-            <span style={caption}>改前</span>
+          <div className="ib-box ib-text before">
+            <span className="hint ib-box-caption">改前</span>
             {quote || '—'}
           </div>
-          <div style={{ ...box, background: 'var(--ok-s)', marginTop: 6 }}>
-            <span style={caption}>改后（可直接改用）</span>
+          <div className="ib-box ib-text after">
+            <span className="hint ib-box-caption">改后（可直接改用）</span>
             {rewrite}
           </div>
         </FieldBlock>
       )}
       {acceptance !== '' && (
-        <div style={{ display: 'flex', gap: 10, marginTop: 14 }}>
-          <span style={{ ...small, whiteSpace: 'nowrap' }}>验收标准</span>
-          <span style={{ ...muted, overflowWrap: 'anywhere' }}>{acceptance}</span>
+        <div className="ib-acceptance">
+          <span className="hint rp-nowrap">验收标准</span>
+          <span className="ib-muted rp-wrap">{acceptance}</span>
         </div>
       )}
-      <div style={{ display: 'flex', gap: 8, borderTop: '1px solid var(--line)', marginTop: 16, paddingTop: 12 }}>
+      <div className="ib-steps">
         <button
           type="button"
           className="btn btn-primary btn-sm"
@@ -227,22 +175,18 @@ function IssueList({
     initialRect: { width: 250, height: 560 },
   });
   return (
-    <div
-      ref={box}
-      className="card"
-      aria-label="意见列表"
-      style={{ width: 250, flexShrink: 0, maxHeight: 560, overflowY: 'auto' }}
-    >
+    <div ref={box} className="card ib-list" aria-label="意见列表">
       {filtered.length === 0 ? (
-        <div style={{ color: 'var(--ink3)', padding: '14px 12px' }}>没有匹配的意见</div>
+        <div className="ib-none">没有匹配的意见</div>
       ) : (
-        <div style={{ position: 'relative', height: rows.getTotalSize() }}>
+        <div className="ib-rows" style={{ '--rows-h': `${rows.getTotalSize()}px` }}>
           {rows.getVirtualItems().map((row) => (
             <div
               key={row.key}
               ref={rows.measureElement}
               data-index={row.index}
-              style={{ position: 'absolute', top: 0, left: 0, width: '100%', transform: `translateY(${row.start}px)` }}
+              className="ib-slot"
+              style={{ '--row-y': `${row.start}px` }}
             >
               <IssueRow
                 issue={filtered[row.index]}
@@ -256,18 +200,6 @@ function IssueList({
       )}
     </div>
   );
-}
-
-function chipStyle(on: boolean): CSSProperties {
-  return {
-    borderRadius: 999,
-    padding: '4px 12px',
-    fontSize: 12.5,
-    border: `1px solid ${on ? 'var(--brand)' : 'var(--line)'}`,
-    background: on ? 'var(--brand)' : 'transparent',
-    color: on ? '#fff' : 'var(--ink2)',
-    fontWeight: on ? 700 : 400,
-  };
 }
 
 export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (text: string) => void }) {
@@ -289,15 +221,15 @@ export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (t
   };
 
   return (
-    <section style={{ marginTop: 22 }}>
-      <div style={{ display: 'flex', alignItems: 'center', gap: 8, flexWrap: 'wrap', marginBottom: 10 }}>
-        <h3 style={{ margin: '0 8px 0 0', fontSize: 'var(--fs-title-s)' }}>逐条意见</h3>
+    <section className="ib">
+      <div className="ib-bar">
+        <h3>逐条意见</h3>
         {filters.map((value) => (
           <button
             key={value}
             type="button"
+            className="ib-chip"
             aria-pressed={filter === value}
-            style={chipStyle(filter === value)}
             onClick={() => setFilter(value)}
           >
             {value === 'all' ? '全部' : value} {chipCounts[value]}
@@ -307,21 +239,13 @@ export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (t
           type="search"
           value={query}
           placeholder="搜标题、原文或改法…"
+          className="ib-search"
           onChange={(event) => setQuery(event.target.value)}
-          style={{
-            marginLeft: 'auto',
-            width: 190,
-            background: 'var(--panel)',
-            border: '1px solid var(--line)',
-            borderRadius: 'var(--r-s)',
-            padding: '6px 10px',
-            fontSize: 12.5,
-          }}
         />
       </div>
-      <div style={{ display: 'flex', gap: 12, flexWrap: 'wrap', alignItems: 'flex-start' }}>
+      <div className="ib-body">
         <IssueList filtered={filtered} position={position} onPick={setSelectedId} />
-        <div className="card card-pad" style={{ flex: '1 1 380px', minWidth: 0 }}>
+        <div className="card card-pad ib-detail">
           {shown ? (
             <IssueDetail
               issue={shown}
@@ -331,7 +255,7 @@ export function IssueBrowser({ vm, onToast }: { vm: ReportViewModel; onToast: (t
               onToast={onToast}
             />
           ) : (
-            <div style={{ color: 'var(--ink3)' }}>左侧选一条意见</div>
+            <div className="ib-empty">左侧选一条意见</div>
           )}
         </div>
       </div>

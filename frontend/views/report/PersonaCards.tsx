@@ -1,14 +1,10 @@
 /** The persona card of a report: the review letter for reviewers, the revision path for authors. */
-import { useMemo, useState, type CSSProperties } from 'react';
+import { useMemo, useState } from 'react';
 import type { ReviewRecord } from '../../service/types';
 import { copyText, saveDownload } from './download';
 import { buildReviewLetter } from '../../report/letter';
 import type { ReportViewModel } from '../../report/model';
 import { buildRevisionChecklist, buildRevisionPath, checklistFileName, nextStepAdvice } from '../../report/revision';
-
-const muted: CSSProperties = { color: 'var(--ink3)', fontSize: 12.5 };
-const head: CSSProperties = { display: 'flex', alignItems: 'center', gap: 10, flexWrap: 'wrap' };
-const actions: CSSProperties = { marginLeft: 'auto', display: 'flex', gap: 8 };
 
 interface LetterProps {
   vm: ReportViewModel;
@@ -21,11 +17,11 @@ export function ReviewLetterCard({ vm, rec, baselineLabel, onToast }: LetterProp
   const [open, setOpen] = useState(false);
   const letter = useMemo(() => buildReviewLetter(vm, rec, baselineLabel), [vm, rec, baselineLabel]);
   return (
-    <section className="card card-pad" style={{ marginTop: 12 }}>
-      <div style={head}>
+    <section className="card card-pad rp-persona">
+      <div className="rp-persona-head">
         <b>评审意见书</b>
-        <span style={muted}>总体评价 / 主要问题 / 修改要求 · {vm.counts.p0 + vm.counts.p1} 条</span>
-        <span style={actions}>
+        <span className="rp-muted">总体评价 / 主要问题 / 修改要求 · {vm.counts.p0 + vm.counts.p1} 条</span>
+        <span className="rp-persona-actions">
           <button type="button" className="btn btn-sm" onClick={() => setOpen((value) => !value)}>
             {open ? '收起' : '展开预览'}
           </button>
@@ -38,30 +34,10 @@ export function ReviewLetterCard({ vm, rec, baselineLabel, onToast }: LetterProp
           </button>
         </span>
       </div>
-      <div style={{ ...muted, marginTop: 6 }}>
+      <div className="rp-muted rp-persona-note">
         第三人称评语体，可直接粘贴到评阅意见表或转给学生；内容仅来自本报告的意见与分数。
       </div>
-      {open && (
-        <pre
-          style={{
-            margin: '12px 0 0',
-            maxHeight: 420,
-            overflowY: 'auto',
-            whiteSpace: 'pre-wrap',
-            overflowWrap: 'anywhere',
-            fontFamily: 'var(--font-ui)',
-            fontSize: 13,
-            lineHeight: 1.75,
-            color: 'var(--ink2)',
-            background: 'var(--bg)',
-            border: '1px solid var(--line)',
-            borderRadius: 'var(--r-s)',
-            padding: '12px 14px',
-          }}
-        >
-          {letter}
-        </pre>
-      )}
+      {open && <pre className="rp-letter">{letter}</pre>}
     </section>
   );
 }
@@ -86,48 +62,35 @@ export function RevisionPathCard({ vm, rec, baselineLabel, baselineId, onToast }
       : `已达${path.lineName}；距优秀线 ${path.excellentLine} 分还差 ${path.gapToExcellent} 分`;
   const steps = path.steps;
   return (
-    <section className="card card-pad" style={{ marginTop: 12 }}>
-      <div style={head}>
+    <section className="card card-pad rp-persona">
+      <div className="rp-persona-head">
         <b>修改路径</b>
-        <span style={muted}>{distance}</span>
-        <span style={actions}>
+        <span className="rp-muted">{distance}</span>
+        <span className="rp-persona-actions">
           <button type="button" className="btn btn-sm" onClick={exportChecklist}>
             导出清单
           </button>
         </span>
       </div>
       {steps.length === 0 ? (
-        <div style={{ marginTop: 10, color: 'var(--ink2)' }}>
+        <div className="rp-persona-none">
           本次没有必修或应改级别的问题。可以按「建议改」逐条打磨，或直接导出报告留存。
         </div>
       ) : (
         <>
-          <div style={{ ...muted, marginTop: 6 }}>
+          <div className="rp-muted rp-persona-note">
             按「先改必修 → 低分维度优先 → 从上往下」排序，前 {Math.min(3, steps.length)} 条性价比最高
           </div>
-          <ol style={{ listStyle: 'none', margin: '10px 0 0', padding: 0 }}>
-            {steps.slice(0, SHOWN_STEPS).map((step, i) => (
-              <li
-                key={step.n}
-                style={{
-                  display: 'flex',
-                  alignItems: 'baseline',
-                  gap: 10,
-                  padding: '8px 0',
-                  borderTop: i === 0 ? 'none' : '1px solid var(--line2)',
-                }}
-              >
-                <b style={{ fontVariantNumeric: 'tabular-nums', color: 'var(--ink3)' }}>
-                  {String(step.n).padStart(2, '0')}
-                </b>
-                <b
-                  style={{ color: step.sev === 'P0' ? 'var(--down, #b42318)' : 'var(--warn, #b45309)', flexShrink: 0 }}
-                >
+          <ol className="rp-steps">
+            {steps.slice(0, SHOWN_STEPS).map((step) => (
+              <li key={step.n} className="rp-step">
+                <b className="rp-step-n">{String(step.n).padStart(2, '0')}</b>
+                <b className="rp-step-sev" data-sev={step.sev}>
                   {step.sev || '—'}
                 </b>
-                <span style={{ flex: 1, minWidth: 0, overflowWrap: 'anywhere' }}>
+                <span className="rp-top3-title">
                   {step.title || '—'}
-                  <span style={{ ...muted, fontSize: 12, display: 'block' }}>
+                  <span className="hint rp-step-where">
                     {step.chapter}
                     {step.dimScore !== null ? ` · 该维度 ${step.dimScore}/20` : ''}
                   </span>
@@ -136,19 +99,17 @@ export function RevisionPathCard({ vm, rec, baselineLabel, baselineId, onToast }
             ))}
           </ol>
           {steps.length > SHOWN_STEPS && (
-            <div style={{ ...muted, marginTop: 4 }}>
+            <div className="rp-muted rp-step-more">
               另有 {steps.length - SHOWN_STEPS} 条在下方逐条意见中；导出清单含全部 {steps.length} 条
             </div>
           )}
         </>
       )}
       {advice !== null && (
-        <div style={{ borderTop: '1px solid var(--line2)', marginTop: 12, paddingTop: 10 }}>
-          <div style={muted}>层级匹配参考</div>
-          <div style={{ marginTop: 4, color: 'var(--ink2)' }}>{advice}</div>
-          <div style={{ ...muted, fontSize: 12, marginTop: 4 }}>
-            仅按本判准的分数线判断层级距离，不代表期刊录用结果。
-          </div>
+        <div className="rp-level">
+          <div className="rp-muted">层级匹配参考</div>
+          <div className="rp-level-advice">{advice}</div>
+          <div className="hint rp-level-note">仅按本判准的分数线判断层级距离，不代表期刊录用结果。</div>
         </div>
       )}
     </section>

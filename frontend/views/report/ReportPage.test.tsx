@@ -145,7 +145,7 @@ describe('provenance and score', () => {
         '正文较长，本次评审覆盖前 300 / 412 段——后半部分未被评审， 意见不代表全文。建议拆分后分次评审。',
       ),
     ).toBeTruthy();
-    expect(screen.getByText('未达合格线').style.color).toBe('var(--down)');
+    expect(screen.getByText('未达合格线').classList).toContain('failing');
   });
 
   it('shows no warning strip for an unknown engine', async () => {
@@ -166,17 +166,17 @@ describe('provenance and score', () => {
   });
 
   it.each([
-    [80, 'var(--ok)', 6 + 0.8 * 608],
-    [79, 'var(--down)', 6 + 0.79 * 608],
-    [120, 'var(--ok)', 614],
-    [-5, 'var(--down)', 6],
-  ])('places a score of %d on the ruler', async (score, tone, x) => {
+    [80, true, 6 + 0.8 * 608],
+    [79, false, 6 + 0.79 * 608],
+    [120, true, 614],
+    [-5, false, 6],
+  ])('places a score of %d on the ruler (passing: %s)', async (score, passing, x) => {
     await open(withResult({ score }));
     const ruler = screen.getByRole('img', { name: `总分 ${score}，达标线 80` });
     const circle = ruler.querySelector('circle')!;
     expect(Number(circle.getAttribute('cx'))).toBeCloseTo(x);
-    expect(circle.style.stroke).toBe(tone);
-    expect(ruler.querySelectorAll('rect')[1].style.fill).toBe(tone);
+    expect(Number(ruler.querySelectorAll('rect')[1].getAttribute('width'))).toBeCloseTo(x - 6);
+    expect(ruler.classList.contains('passing')).toBe(passing);
     expect(screen.getByText('55 以下不建议按当前目标投稿 · 70 接近 · 80 达标 · 90 优秀')).toBeTruthy();
   });
 });
@@ -222,9 +222,11 @@ describe('analysis cards', () => {
       }),
     );
     const card = screen.getByText('问题落在哪几章').closest('section')!;
-    const bars = [...card.querySelectorAll<HTMLElement>('div[style*="height: 100%"]')];
-    expect(bars.map((bar) => bar.style.width)).toEqual(['100%', '75%', '50%', '50%']);
-    expect(bars[2].style.background).toBe('rgb(240, 68, 56)');
+    const bars = [...card.querySelectorAll<HTMLElement>('.rp-bar')];
+    const fills = bars.map((bar) => bar.querySelector<HTMLElement>('.rp-bar-fill')!.style.getPropertyValue('--pct'));
+    expect(fills).toEqual(['100%', '75%', '50%', '50%']);
+    // Only the chapter with a P0 issue (丙) is marked for the P0 colour.
+    expect(bars.map((bar) => bar.dataset.sev ?? '')).toEqual(['', '', 'P0', '']);
     expect(within(card).getByText('其他 1 章共 1 条')).toBeTruthy();
   });
 });

@@ -1,5 +1,4 @@
 /** The report of one finished review, read afresh from the service every time the page opens. */
-import type { CSSProperties } from 'react';
 import type { ReviewRecord } from '../../service/types';
 import { EngineBadge } from './EngineBadge';
 import type { ReportViewModel } from '../../report/model';
@@ -17,11 +16,9 @@ import { ReviewLetterCard, RevisionPathCard } from './PersonaCards';
 import { AnalysisCards } from './AnalysisCards';
 import { IssueBrowser } from './IssueBrowser';
 import { ScoreBandRuler } from './ScoreBandRuler';
-import { StatTile, small } from './parts';
+import { StatTile } from './parts';
 import type { ReportPageProps } from '../app/viewProps';
 import { useReport } from './useReport';
-
-const strip: CSSProperties = { borderRadius: 'var(--r-s)', padding: '9px 12px', marginBottom: 12, fontSize: 13 };
 
 function Header({
   rec,
@@ -42,21 +39,19 @@ function Header({
 }) {
   const heading = reportHeading(rec, baselineId, vm.counts.total);
   return (
-    <div style={{ display: 'flex', flexWrap: 'wrap', gap: 14, alignItems: 'flex-end', marginBottom: 14 }}>
-      <div style={{ flex: '1 1 320px', minWidth: 0 }}>
-        <button type="button" onClick={onBack} style={{ ...small, padding: 0 }}>
+    <div className="rp-head">
+      <div className="rp-head-main">
+        <button type="button" className="rp-back" onClick={onBack}>
           ← 评审记录
         </button>
-        <h2 style={{ margin: '6px 0 4px', fontSize: 'var(--fs-title-l)', fontWeight: 500, overflowWrap: 'anywhere' }}>
-          {rec.title || '未命名稿件'}
-        </h2>
-        <div style={{ color: 'var(--ink2)' }}>{heading.criteria}</div>
-        <div style={{ ...small, marginTop: 2 }}>
+        <h2 className="rp-title">{rec.title || '未命名稿件'}</h2>
+        <div className="rp-criteria">{heading.criteria}</div>
+        <div className="hint rp-meta">
           判准 {heading.skill} · 模型 {heading.model}
           <EngineBadge level={vm.engine.level} label={vm.engine.label} />
         </div>
       </div>
-      <div style={{ display: 'flex', gap: 8, flexShrink: 0 }}>
+      <div className="rp-actions">
         <button
           type="button"
           className="btn btn-sm"
@@ -85,74 +80,39 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
   return (
     <section className="card card-pad">
       {engine.level === 'warn' && (
-        <div
-          style={{
-            ...strip,
-            background: 'var(--down-s, #fef3f2)',
-            border: '1px solid rgba(180,35,24,0.25)',
-            color: 'var(--down)',
-          }}
-        >
-          <b>⚠ {engine.label}</b> <span style={{ color: 'var(--ink2)' }}>{engine.detail}</span>
+        <div className="rp-strip warn">
+          <b>⚠ {engine.label}</b> <span className="rp-strip-detail">{engine.detail}</span>
         </div>
       )}
-      {engine.truncation && (
-        <div style={{ ...strip, background: 'var(--brand-s)', border: '1px solid var(--line)', color: 'var(--ink2)' }}>
-          {truncationNote(engine.truncation)}
-        </div>
-      )}
+      {engine.truncation && <div className="rp-strip note">{truncationNote(engine.truncation)}</div>}
       {isReviewerView(rec) && (
-        <div
-          style={{
-            ...strip,
-            background: 'var(--bg)',
-            border: '1px solid var(--line)',
-            display: 'flex',
-            alignItems: 'baseline',
-            gap: 12,
-            flexWrap: 'wrap',
-          }}
-        >
-          <span style={small}>评审视角 · 审稿人</span>
-          <span style={{ fontSize: 15, color: 'var(--ink)' }}>处置结论：{dispositionText(rec)}</span>
-          <span style={{ ...small, marginLeft: 'auto' }}>意见为第三人称评语，可直接转述给作者</span>
+        <div className="rp-strip reviewer">
+          <span className="hint">评审视角 · 审稿人</span>
+          <span className="rp-disposition">处置结论：{dispositionText(rec)}</span>
+          <span className="hint rp-push">意见为第三人称评语，可直接转述给作者</span>
         </div>
       )}
-      <div style={{ display: 'flex', alignItems: 'center', gap: 18, flexWrap: 'wrap' }}>
-        <div style={{ fontSize: 46, fontWeight: 700, lineHeight: 1.1, color: 'var(--ink)' }}>{rec.score}</div>
-        <div style={{ flex: '1 1 260px', minWidth: 0 }}>
-          <span
-            style={{
-              display: 'inline-block',
-              borderRadius: 999,
-              padding: '2px 12px',
-              fontWeight: 700,
-              fontSize: 13,
-              background: red ? 'var(--down-s, #fef3f2)' : 'var(--brand-s)',
-              color: red ? 'var(--down)' : 'var(--brand-d)',
-            }}
-          >
-            {bandLabelText(rec)}
-          </span>
-          <div style={{ color: 'var(--ink2)', marginTop: 6 }}>{vm.verdictLine}</div>
+      <div className="rp-score-row">
+        <div className="rp-score">{rec.score}</div>
+        <div className="rp-verdict">
+          <span className={red ? 'rp-band failing' : 'rp-band'}>{bandLabelText(rec)}</span>
+          <div className="rp-verdict-line">{vm.verdictLine}</div>
         </div>
       </div>
       <ScoreBandRuler score={rec.score} bands={vm.bands} baselineId={baselineId} />
-      <div style={{ display: 'flex', gap: 10, flexWrap: 'wrap', marginTop: 14 }}>
+      <div className="rp-stats">
         <StatTile label="必修问题" value={counts.p0} unit="条 P0" />
         <StatTile label="涉及位置" value={counts.paragraphs} unit="处段落" />
         <StatTile label="全部意见" value={counts.total} unit="条" />
       </div>
       {vm.top3.length > 0 && (
-        <div style={{ borderTop: '1px solid var(--line)', marginTop: 16, paddingTop: 12 }}>
+        <div className="rp-top3">
           <b>最该先改的三件事</b>
           {vm.top3.map((top, i) => (
-            <div key={i} style={{ display: 'flex', alignItems: 'baseline', gap: 12, marginTop: 8 }}>
-              <b style={{ color: 'var(--down)', fontVariantNumeric: 'tabular-nums' }}>
-                {String(i + 1).padStart(2, '0')}
-              </b>
-              <span style={{ flex: 1, minWidth: 0, overflowWrap: 'anywhere' }}>{top.title || '—'}</span>
-              <span style={{ ...small, whiteSpace: 'nowrap' }}>{top.chapter}</span>
+            <div key={i} className="rp-top3-row">
+              <b className="rp-top3-rank">{String(i + 1).padStart(2, '0')}</b>
+              <span className="rp-top3-title">{top.title || '—'}</span>
+              <span className="hint rp-nowrap">{top.chapter}</span>
             </div>
           ))}
         </div>
