@@ -81,6 +81,39 @@ describe('report page in Chromium', () => {
     expect((await standin.requests()).length).toBe(before);
   });
 
+  it('colours each severity from its token in the list, the detail, the distribution and the chapters', async () => {
+    await openReport(reviewerJournal);
+    const colours = await page.evaluate(() => {
+      const token = (name: string) => {
+        const probe = document.createElement('span');
+        probe.style.color = `var(${name})`;
+        document.body.appendChild(probe);
+        const value = getComputedStyle(probe).color;
+        probe.remove();
+        return value;
+      };
+      const css = (selector: string, property: 'color' | 'backgroundColor') =>
+        [...document.querySelectorAll<HTMLElement>(selector)].map((el) => getComputedStyle(el)[property]);
+      return {
+        tokens: { P0: token('--sev0'), P0bg: token('--sev0-bg'), P1: token('--sev1'), P2: token('--sev2') },
+        rowCodes: css('[aria-label="意见列表"] .sev-code', 'color'),
+        shownRowEdge: getComputedStyle(document.querySelector('[aria-label="意见列表"] [aria-current="true"]')!)
+          .borderLeftColor,
+        detailLabel: css('.ib-sev-label', 'color').concat(css('.ib-sev-label', 'backgroundColor')),
+        distribution: css('[aria-label="问题分布"] > span', 'backgroundColor'),
+        chapterFills: css('.rp-bar[data-sev="P0"] .rp-bar-fill', 'backgroundColor'),
+      };
+    });
+    const { tokens } = colours;
+    // The fixture lists three P0, three P1 and one P2 issue, in that order; the first is shown.
+    expect(colours.rowCodes).toEqual([tokens.P0, tokens.P0, tokens.P0, tokens.P1, tokens.P1, tokens.P1, tokens.P2]);
+    expect(colours.shownRowEdge).toBe(tokens.P0);
+    expect(colours.detailLabel).toEqual([tokens.P0, tokens.P0bg]);
+    expect(colours.distribution).toEqual(['rgb(240, 68, 56)', 'rgb(247, 144, 9)', 'rgb(208, 213, 221)']);
+    expect(colours.chapterFills.length).toBeGreaterThan(0);
+    expect(new Set(colours.chapterFills)).toEqual(new Set(['rgb(240, 68, 56)']));
+  });
+
   it('scrolls the whole list of 500 issues in its box', async () => {
     await openReport(manyIssues);
     const box = page.getByLabel('意见列表');

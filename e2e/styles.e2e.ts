@@ -251,7 +251,7 @@ describe('tokens', () => {
     for (const { token, actual, expected } of await resolveTokens(rows)) expect(actual, token).toBe(expected);
     expect(await densityValues()).toEqual(STANDARD);
 
-    // No layer defines --down-s, so the views' inline fallback shows in every theme.
+    // No layer defines --down-s, so the report rules' fallback shows in every theme.
     const downS = await page.evaluate(() => {
       const probe = document.createElement('div');
       probe.style.color = 'var(--down-s, #fef3f2)';
