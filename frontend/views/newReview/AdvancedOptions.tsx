@@ -7,10 +7,9 @@ import type { NewReviewForm } from './useNewReview';
 export function AdvancedOptions({ form }: { form: NewReviewForm }) {
   const [open, setOpen] = useState(false);
   return (
-    <div className="card card-pad" style={{ marginTop: 12 }}>
+    <div className="card card-pad adv">
       <button type="button" className="adv-toggle" onClick={() => setOpen((was) => !was)}>
-        {open ? '▾' : '▸'} 高级设置{' '}
-        <span style={{ fontSize: 12, color: 'var(--ink3)' }}>知识库 / 检测项 / 文献格式</span>
+        {open ? '▾' : '▸'} 高级设置 <span className="hint">知识库 / 检测项 / 文献格式</span>
       </button>
       {open && (
         <div className="adv-body">

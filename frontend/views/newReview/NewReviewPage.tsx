@@ -15,9 +15,9 @@ import { useNewReview } from './useNewReview';
 
 function PresetNote({ preset, skillId }: { preset: ReviewPreset; skillId: string | undefined }) {
   return (
-    <div className="card card-pad" style={{ marginBottom: 14, borderColor: 'var(--brand-s2)', fontSize: 13 }}>
+    <div className="card card-pad nr-preset">
       <b>已带上《{preset.fileName || '上一份稿件'}》的判准</b>
-      <div style={{ marginTop: 6, color: 'var(--ink2)', lineHeight: 1.7 }}>
+      <div className="nr-preset-line">
         {skillId ? '判准沿用原报告' : preset.disc} × {preset.target} · {preset.norm}
         。上传改后的版本即可重评； 稿件内容不同，分数与意见会重新生成。
       </div>

@@ -11,18 +11,6 @@ export interface UploadCardProps {
   onRemove: () => void;
 }
 
-const coverInput = {
-  position: 'absolute',
-  inset: 0,
-  width: '100%',
-  height: '100%',
-  opacity: 0,
-  cursor: 'pointer',
-} as const;
-
-/** Above the file input that covers the zone, so their clicks stay their own. */
-const aboveInput = { position: 'relative', zIndex: 1 } as const;
-
 /**
  * The upload card. The file input covers the whole drop zone: a click on the zone is a click on the
  * input, and a web view that withholds dropped files from ordinary elements still hands them to it.
@@ -51,7 +39,7 @@ export function UploadCard(props: UploadCardProps) {
           type="file"
           accept=".docx,.pdf"
           aria-label="选择论文文件"
-          style={coverInput}
+          className="drop-input"
           onClick={(e) => {
             if (parsing) e.preventDefault();
           }}
@@ -65,7 +53,7 @@ export function UploadCard(props: UploadCardProps) {
         {parsing ? (
           <>
             <div className="drop-ic">
-              <span style={{ display: 'inline-block', animation: 'spin 1s linear infinite' }}>◌</span>
+              <span className="drop-spin">◌</span>
             </div>
             <div className="drop-t">正在解析文档…</div>
             <div className="drop-s">读取章节结构 / 统计字数 / 定位参考文献</div>
@@ -73,16 +61,14 @@ export function UploadCard(props: UploadCardProps) {
         ) : doc ? (
           <div className="file-row">
             <div className="file-ic">DOCX</div>
-            <div style={{ flex: 1, minWidth: 0 }}>
-              <div className="file-t" style={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>
-                {doc.fileName}
-              </div>
+            <div className="file-main">
+              <div className="file-t ellipsis">{doc.fileName}</div>
               <div className="file-s">
                 {groupDigits(doc.words)} 字 · {doc.chapterCount} 章 {doc.sectionCount} 节 · {doc.refCount} 条文献 ·{' '}
                 {doc.parsedMs} ms
               </div>
             </div>
-            <div className="file-actions" style={aboveInput}>
+            <div className="file-actions">
               <button type="button" className="btn btn-sm" onClick={pick}>
                 更换
               </button>
@@ -100,53 +86,22 @@ export function UploadCard(props: UploadCardProps) {
         )}
       </div>
       {doc && doc.warnings.length > 0 && (
-        <div
-          style={{
-            marginTop: 10,
-            padding: '8px 12px',
-            border: '1px solid #FDE7B0',
-            borderRadius: 'var(--r-s)',
-            background: '#FFFAEB',
-            color: '#B54708',
-            fontSize: 12.5,
-            lineHeight: 1.7,
-          }}
-        >
+        <div className="drop-note warn">
           {doc.warnings.map((w, k) => (
             <div key={k}>⚠ {w}</div>
           ))}
         </div>
       )}
       {parseError !== null && (
-        <div
-          role="alert"
-          style={{
-            marginTop: 10,
-            padding: '10px 12px',
-            border: '1px solid #FBD5D5',
-            borderRadius: 'var(--r-s)',
-            background: '#FEF3F2',
-            color: '#B42318',
-            fontSize: 12.5,
-            lineHeight: 1.7,
-          }}
-        >
-          <b style={{ display: 'block' }}>解析失败</b>
+        <div role="alert" className="drop-note failed">
+          <b className="drop-note-title">解析失败</b>
           <div>{parseError}</div>
-          <button type="button" className="btn btn-sm" style={{ marginTop: 6 }} onClick={pick}>
+          <button type="button" className="btn btn-sm drop-again" onClick={pick}>
             重新选择
           </button>
         </div>
       )}
-      <div
-        style={{
-          display: 'flex',
-          justifyContent: 'space-between',
-          marginTop: 10,
-          fontSize: 12,
-          color: 'var(--ink3)',
-        }}
-      >
+      <div className="hint drop-foot">
         <span>ⓘ 文件仅在本机解析，不上传</span>
         <span>.docx / .pdf · ≤50 MB</span>
       </div>

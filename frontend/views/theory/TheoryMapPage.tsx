@@ -4,8 +4,6 @@ import type { TheoryEntry } from '../../service/types';
 import { detailLines, filterEntries, groupDisciplines, isSummaryOnly, shown } from './theoryMap';
 import { useTheoryMap } from './useTheoryMap';
 
-const muted = { color: 'var(--ink3)' } as const;
-
 /** "学科理论地图": disciplines by group on the left, the selected discipline's theory entries on the right. */
 export function TheoryMapPage() {
   const { map, error } = useTheoryMap();
@@ -40,50 +38,34 @@ export function TheoryMapPage() {
       {header(
         `${shown(stats.disciplines)} 个学科 · ${formatCount(stats.theories)} 个理论条目 · 整理自 ${shown(stats.files)} 篇综述`,
       )}
-      <div style={{ display: 'flex', gap: 14, alignItems: 'flex-start' }}>
-        <div className="card" style={{ width: 220, flexShrink: 0, padding: '8px 0' }}>
+      <div className="tm-body">
+        <div className="card tm-side">
           {groupDisciplines(map.disciplines).map(({ group, disciplines }) => (
-            <div key={group} style={{ marginBottom: 6 }}>
-              <div style={{ ...muted, fontSize: 11.5, padding: '8px 14px 4px' }}>{group}</div>
-              {disciplines.map((d, index) => {
-                const on = d.id === selected;
-                return (
-                  <button
-                    key={`${d.id}-${index}`}
-                    onClick={() => select(d.id)}
-                    style={{
-                      display: 'flex',
-                      alignItems: 'center',
-                      width: '100%',
-                      gap: 8,
-                      padding: '6px 14px 6px 12px',
-                      fontSize: 13,
-                      textAlign: 'left',
-                      background: on ? 'var(--panel)' : 'transparent',
-                      borderLeft: `2px solid ${on ? 'var(--ink)' : 'transparent'}`,
-                      fontWeight: on ? 500 : 400,
-                    }}
-                  >
-                    <span style={{ flex: 1, minWidth: 0 }}>{d.id}</span>
-                    <span style={{ ...muted, fontSize: 11.5, fontVariantNumeric: 'tabular-nums' }}>
-                      {shown(d.count)}
-                    </span>
-                  </button>
-                );
-              })}
+            <div key={group} className="tm-group">
+              <div className="tm-group-name">{group}</div>
+              {disciplines.map((d, index) => (
+                <button
+                  key={`${d.id}-${index}`}
+                  className={d.id === selected ? 'tm-disc on' : 'tm-disc'}
+                  onClick={() => select(d.id)}
+                >
+                  <span className="tm-disc-name">{d.id}</span>
+                  <span className="tm-count">{shown(d.count)}</span>
+                </button>
+              ))}
             </div>
           ))}
         </div>
 
         {discipline && (
-          <div style={{ flex: 1, minWidth: 0 }}>
-            <div style={{ display: 'flex', alignItems: 'center', gap: 12, marginBottom: 10, flexWrap: 'wrap' }}>
-              <div style={{ fontSize: 'var(--fs-title-s)', fontWeight: 600 }}>{discipline.id}</div>
-              <div style={{ ...muted, fontSize: 12 }}>
+          <div className="tm-main">
+            <div className="tm-head">
+              <div className="tm-title">{discipline.id}</div>
+              <div className="hint">
                 {discipline.branches.length} 个分支 · 展示 {discipline.theories.length} / {shown(discipline.count)}{' '}
                 条（按完整度排序）
               </div>
-              <label className="inp" style={{ marginLeft: 'auto', minWidth: 160 }}>
+              <label className="inp tm-filter">
                 <input placeholder="筛选理论名" value={filter} onChange={(e) => setFilter(e.target.value)} />
               </label>
             </div>
@@ -93,7 +75,7 @@ export function TheoryMapPage() {
               openName={openName}
               onToggle={(name) => setOpenName((current) => (current === name ? null : name))}
             />
-            {map.caveat && <div style={{ ...muted, fontSize: 11.5, marginTop: 10, lineHeight: 1.7 }}>{map.caveat}</div>}
+            {map.caveat && <div className="tm-caveat">{map.caveat}</div>}
           </div>
         )}
       </div>
@@ -111,38 +93,21 @@ interface EntryListProps {
 function EntryList({ entries, filter, openName, onToggle }: EntryListProps) {
   return (
     <div className="card">
-      {entries.length === 0 && (
-        <div style={{ ...muted, textAlign: 'center', padding: '28px 16px', fontSize: 12.5, whiteSpace: 'pre-wrap' }}>
-          没有匹配「{filter}」的理论条目
-        </div>
-      )}
+      {entries.length === 0 && <div className="tm-none">没有匹配「{filter}」的理论条目</div>}
       {entries.map((entry, index) => {
         const open = entry.name === openName;
         return (
-          <div key={`${entry.name}-${index}`} style={{ borderTop: index === 0 ? 'none' : '1px solid var(--line2)' }}>
-            <button
-              aria-expanded={open}
-              onClick={() => onToggle(entry.name)}
-              style={{
-                display: 'flex',
-                alignItems: 'flex-start',
-                gap: 12,
-                width: '100%',
-                padding: '12px 16px',
-                textAlign: 'left',
-              }}
-            >
-              <div style={{ flex: 1, minWidth: 0 }}>
+          <div key={`${entry.name}-${index}`} className="tm-entry">
+            <button className="tm-entry-head" aria-expanded={open} onClick={() => onToggle(entry.name)}>
+              <div className="tm-entry-main">
                 <div>
-                  <span style={{ fontWeight: 500 }}>{entry.name}</span>
-                  {entry.en && <span style={{ ...muted, fontSize: 12, marginLeft: 8 }}>{entry.en}</span>}
+                  <span className="tm-name">{entry.name}</span>
+                  {entry.en && <span className="hint tm-en">{entry.en}</span>}
                 </div>
-                {entry.core.length > 0 && (
-                  <div style={{ fontSize: 12.5, color: 'var(--ink2)', marginTop: 3 }}>{entry.core[0]}</div>
-                )}
+                {entry.core.length > 0 && <div className="tm-core">{entry.core[0]}</div>}
               </div>
-              <span style={{ ...muted, fontSize: 12, flexShrink: 0 }}>{entry.branch || '—'}</span>
-              <span style={{ ...muted, width: 12, textAlign: 'center', flexShrink: 0 }}>{open ? '−' : '+'}</span>
+              <span className="hint tm-branch">{entry.branch || '—'}</span>
+              <span className="tm-muted tm-sign">{open ? '−' : '+'}</span>
             </button>
             {open && <EntryDetails entry={entry} />}
           </div>
@@ -154,14 +119,14 @@ function EntryList({ entries, filter, openName, onToggle }: EntryListProps) {
 
 function EntryDetails({ entry }: { entry: TheoryEntry }) {
   return (
-    <div style={{ padding: '0 16px 14px', fontSize: 12.5, lineHeight: 1.8 }}>
+    <div className="tm-details">
       {detailLines(entry).map(({ label, content }) => (
         <div key={label}>
-          <span style={muted}>{label}</span>
+          <span className="tm-muted">{label}</span>
           {content}
         </div>
       ))}
-      {isSummaryOnly(entry) && <div style={muted}>该条目仅有概述，细节见原综述。</div>}
+      {isSummaryOnly(entry) && <div className="tm-muted">该条目仅有概述，细节见原综述。</div>}
     </div>
   );
 }
