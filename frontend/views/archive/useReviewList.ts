@@ -3,7 +3,8 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react
 import { listReviews } from '../../service/client';
 import { toReviewList } from '../../service/decode';
 import { errorText } from '../../service/errors';
-import type { ReviewSummary } from '../../service/types';
+import { startFirstRead, takeFirstRead } from '../../service/firstReads';
+import type { ReviewList, ReviewSummary } from '../../service/types';
 
 export interface ReviewListState {
   items: ReviewSummary[];
@@ -19,9 +20,17 @@ export function failureMessage(error: unknown): string {
   return errorText(error, '读取失败');
 }
 
+const firstReadKey = (limit: number) => `reviews:${limit}`;
+
+/** Starts the read of the latest `limit` reviews before the first view that lists them opens. */
+export function startReviewListRead(limit: number): void {
+  startFirstRead(firstReadKey(limit), () => listReviews(limit));
+}
+
 /**
- * The list of the latest `limit` reviews. A failed load keeps what the previous load gave and
- * reports its message to `onError`; answers that arrive after the view is gone are dropped.
+ * The list of the latest `limit` reviews; the first load takes a read started beforehand. A failed
+ * load keeps what the previous load gave and reports its message to `onError`; answers that arrive
+ * after the view is gone are dropped.
  */
 export function useReviewList(limit: number, onError?: (message: string) => void): ReviewListState {
   const [items, setItems] = useState<ReviewSummary[]>([]);
@@ -34,8 +43,9 @@ export function useReviewList(limit: number, onError?: (message: string) => void
     reportError.current = onError;
   });
 
-  const load = useCallback(() => {
-    listReviews(limit).then(
+  // Shows one read's answer, unless the view is gone by then.
+  const show = useCallback((read: Promise<ReviewList>) => {
+    read.then(
       (body) => {
         if (!mounted.current) return;
         const answer = toReviewList(body);
@@ -51,22 +61,22 @@ export function useReviewList(limit: number, onError?: (message: string) => void
         setLoading(false);
       },
     );
-  }, [limit]);
+  }, []);
 
   const reload = useCallback(() => {
     setLoading(true);
     setError('');
-    load();
-  }, [load]);
+    show(listReviews(limit));
+  }, [show, limit]);
 
   // The first load starts in the loading state, so it needs no reset.
   useEffect(() => {
     mounted.current = true;
-    load();
+    show(takeFirstRead(firstReadKey(limit), () => listReviews(limit)));
     return () => {
       mounted.current = false;
     };
-  }, [load]);
+  }, [show, limit]);
 
   return { items, total, loading, error, reload };
 }

@@ -2,7 +2,7 @@ import { useMemo, type ReactNode } from 'react';
 import { baselineShortLabel, formatCount, formatRelativeTime } from '../../report/format';
 import { orDash } from '../archive/cells';
 import { UNTITLED } from '../archive/manuscripts';
-import { useReviewList } from '../archive/useReviewList';
+import { startReviewListRead, useReviewList } from '../archive/useReviewList';
 import type { WorkbenchPageProps } from '../app/viewProps';
 import {
   corpusFigures,
@@ -16,7 +16,7 @@ import {
   type LatestGroup,
 } from './overview';
 import { LoadError } from '../archive/LoadError';
-import { useCorpusStats } from './useCorpusStats';
+import { startCorpusStatsRead, useCorpusStats } from './useCorpusStats';
 
 const LIST_LIMIT = 80;
 const RECENT_ROWS = 5;
@@ -62,6 +62,12 @@ function ManuscriptRow({ group, onOpen }: { group: LatestGroup; onOpen: (id: str
       <span>看报告 →</span>
     </div>
   );
+}
+
+/** Starts the workbench's service reads, for the page's first view, before it renders. */
+export function startWorkbenchReads(): void {
+  startCorpusStatsRead();
+  startReviewListRead(LIST_LIMIT);
 }
 
 export function WorkbenchPage({

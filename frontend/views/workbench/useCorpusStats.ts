@@ -1,6 +1,14 @@
 import { useEffect, useState } from 'react';
 import { getCorpusStats } from '../../service/client';
+import { startFirstRead, takeFirstRead } from '../../service/firstReads';
 import type { CorpusStats } from '../../service/types';
+
+const FIRST_READ = 'corpus-stats';
+
+/** Starts the corpus figures' read before the workbench first opens. */
+export function startCorpusStatsRead(): void {
+  startFirstRead(FIRST_READ, getCorpusStats);
+}
 
 /** The service's corpus figures, read once when the workbench opens; none while loading or after a failure. */
 export function useCorpusStats(): CorpusStats | null {
@@ -8,7 +16,7 @@ export function useCorpusStats(): CorpusStats | null {
 
   useEffect(() => {
     let alive = true;
-    getCorpusStats().then(
+    takeFirstRead(FIRST_READ, getCorpusStats).then(
       (answer) => {
         if (alive) setStats(answer && typeof answer === 'object' ? answer : null);
       },
