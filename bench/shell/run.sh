@@ -7,9 +7,10 @@
 # Start-up: the time from starting a program until the stand-in receives the page's first service
 # request, for the shell, for WebKitGTK's own MiniBrowser and for Chromium in app mode (both
 # opening the same dist/ from a local server), each with a fresh profile, taking the median.
-# For the shell, where the time goes: a trace hook preloaded into it (trace_hook.c, built here)
-# notes when the window is mapped, when the web process is ready (the first load starts) and when
-# the entry page and the index script are served; the medians of each are printed.
+# For the shell, where the time goes: a watcher on the display (map_watch.c) notes when the server
+# maps its window, and a trace hook preloaded into it (trace_hook.c) when the web process is ready
+# (the first load starts) and when the entry page and the index script are served; both are built
+# here, and the medians of each are printed.
 # Size: the stripped executable with its stored files, and without them (their stream bytes
 # subtracted), and the stored bytes against the bytes of dist/.
 set -uo pipefail
@@ -40,8 +41,10 @@ fi
 
 work=$(mktemp -d)
 trace_hook=$work/trace_hook.so
+map_watch=$work/map_watch
 # shellcheck disable=SC2046
 cc -shared -fPIC -O2 -o "$trace_hook" bench/shell/trace_hook.c $(pkg-config --cflags --libs webkit2gtk-4.1) -ldl
+cc -O2 -o "$map_watch" bench/shell/map_watch.c -lX11
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null; done
@@ -71,11 +74,20 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-# Milliseconds from start to the first service request the stand-in logs.
+# Milliseconds from start to the first service request the stand-in logs. With WATCH=1 the
+# display watcher listens first, so that its own start is not counted.
 first_request_ms() {
   curl -s -X POST http://127.0.0.1:5184/__control/reset > /dev/null
   local profile
   profile=$(mktemp -d "$work/profile.XXXX")
+  if [ "${WATCH:-}" = 1 ]; then
+    "$map_watch" "$profile/trace" > "$profile/watch" &
+    local watcher=$!
+    for _ in $(seq 500); do
+      grep -q ready "$profile/watch" && break
+      sleep 0.01
+    done
+  fi
   local started
   started=$(date +%s%3N)
   local pid
@@ -90,6 +102,7 @@ first_request_ms() {
   done
   kill -- -"$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  [ "${WATCH:-}" = 1 ] && kill "$watcher" 2>/dev/null
   if [ -f "$profile/trace" ] && [ -n "$at" ]; then  # the shell's breakdown, ms after the start
     awk -v s="$started" -v first="$at" '
       $1 == "window-mapped" && !m { m = $2 - s }
@@ -114,11 +127,11 @@ export shell minibrowser trace_hook
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A times
-first_request_ms bash -c 'run_shell "$0"' > /dev/null  # warms the disk cache and the session bus
+WATCH=1 first_request_ms bash -c 'run_shell "$0"' > /dev/null  # warms the disk cache and the bus
 rm -f "$work/breakdown"
 for i in $(seq "$runs"); do  # interleaved, so that load on the machine falls on all three alike
   for program in shell minibrowser chromium; do
-    t=$(first_request_ms bash -c "run_$program \"\$0\"")
+    t=$(WATCH=$([ "$program" = shell ] && echo 1) first_request_ms bash -c "run_$program \"\$0\"")
     times[$program]+="$t "
   done
 done

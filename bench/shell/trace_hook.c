@@ -1,8 +1,7 @@
 /* Start-up trace for bench/shell, preloaded into the shell (LD_PRELOAD); never
  * part of the product. It appends "<event> <ms since the epoch>" lines to the
- * file named by INKWHIRL_BENCH_TRACE: the window mapped, the web process ready
- * (the first load started), and each own-scheme request answered, with its
- * address. */
+ * file named by INKWHIRL_BENCH_TRACE: the web process ready (the first load
+ * started), and each own-scheme request answered, with its address. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <gtk/gtk.h>
@@ -25,29 +24,12 @@ static void trace(const char *event, const char *detail) {
   fclose(out);
 }
 
-static gboolean onMapped(GtkWidget *widget, GdkEvent *event, gpointer data) {
-  (void)event;
-  (void)data;
-  if (GTK_IS_WINDOW(widget))
-    trace("window-mapped", gtk_window_get_title(GTK_WINDOW(widget)));
-  return FALSE;
-}
-
 static void onLoadChanged(WebKitWebView *view, WebKitLoadEvent event,
                           gpointer data) {
   (void)view;
   (void)data;
   if (event == WEBKIT_LOAD_STARTED)
     trace("web-process-ready", NULL);
-}
-
-void gtk_widget_show_all(GtkWidget *widget) {
-  static void (*real)(GtkWidget *);
-  if (!real)
-    real = (void (*)(GtkWidget *))dlsym(RTLD_NEXT, "gtk_widget_show_all");
-  if (GTK_IS_WINDOW(widget))
-    g_signal_connect(widget, "map-event", G_CALLBACK(onMapped), NULL);
-  real(widget);
 }
 
 void webkit_web_view_load_uri(WebKitWebView *view, const gchar *uri) {

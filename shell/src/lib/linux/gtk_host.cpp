@@ -23,6 +23,7 @@
 #include "downloads.h"
 #include "file_chooser.h"
 #include "gobject_ptr.h"
+#include "gpu_rendering.h"
 #include "notifications.h"
 #include "own_scheme.h"
 #include "permissions.h"
@@ -36,22 +37,33 @@ class GtkHost final : public HostApplication {
  public:
   GtkHost(HostBuilder builder, ApplicationContext context)
       : context_(std::move(context)),
-        bridge_{builder.bridgeKey, std::move(builder.handler), &context_.permissions} {}
+        bridge_{builder.bridgeKey, std::move(builder.handler), &context_.permissions},
+        dataFolder_(webViewDataFolder(context_.config.identifier)) {}
 
   const ApplicationContext& context() const override { return context_; }
 
   Result<Done> createWindow(const WindowEntry& entry) override {
-    Result<WebKitWebContext*> webContext = sharedWebContext();
-    if (!webContext) return fail(webContext.error());
+    if (Result<Done> folder = makeDataFolder(); !folder) return folder;  // before any window shows
 
+    GdkRGBA background;
+    const std::string color(entry.backgroundColor);
+    const bool hasBackground = !color.empty() && gdk_rgba_parse(&background, color.c_str());
+
+    // The window is mapped in the page colour first; the web engine starts while it shows.
+    GtkWidget* window = makeWindow(entry, hasBackground ? color : "", windowIcon());
+    windows_.push_back(window);
+    g_signal_connect(window, "destroy", G_CALLBACK(guarded<onWindowDestroyed>), this);
+    if (entry.visible) showBeforeTheEngineStarts(window, hasBackground ? &background : nullptr);
+
+    WebKitWebContext* webContext = sharedWebContext();
     GObjectPtr<WebKitUserContentManager> contentManager(webkit_user_content_manager_new());
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", FALSE, "enable-javascript", TRUE,
         "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically", TRUE,
         nullptr);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                              webContext.value(), "user-content-manager",
-                                              contentManager.get(), "settings", settings, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext,
+                                              "user-content-manager", contentManager.get(),
+                                              "settings", settings, nullptr));
     g_object_unref(settings);
     installBridge(contentManager.get(), view, bridge_);
     openNewWindowsInOwnWindows(view);
@@ -60,20 +72,12 @@ class GtkHost final : public HostApplication {
     chooseFilesInWindowDialogs(view, contentManager.get());
     showNotificationsOnTheDesktop(view, std::string(context_.config.productName),
                                   std::string(context_.config.identifier));
-
-    GdkRGBA background;
-    const std::string color(entry.backgroundColor);
-    const bool hasBackground = !color.empty() && gdk_rgba_parse(&background, color.c_str());
     if (hasBackground) webkit_web_view_set_background_color(view, &background);
 
-    GtkWidget* window = makeWindow(entry, hasBackground ? color : "", windowIcon());
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    windows_.push_back(window);
-    g_signal_connect(window, "destroy", G_CALLBACK(guarded<onWindowDestroyed>), this);
-
+    if (entry.visible) gtk_widget_show(GTK_WIDGET(view));
     webkit_web_view_load_uri(view,
                              (std::string(kOwnOrigin) + "/" + std::string(entry.url)).c_str());
-    if (entry.visible) gtk_widget_show_all(window);
     if (entry.focus) gtk_widget_grab_focus(GTK_WIDGET(view));
     return Done{};
   }
@@ -139,19 +143,24 @@ class GtkHost final : public HostApplication {
     }
   }
 
+  // The web view's data folder: a start that cannot make it ends with no window shown.
+  Result<Done> makeDataFolder() const {
+    if (dataFolder_ && g_mkdir_with_parents(dataFolder_->c_str(), 0700) != 0) {
+      return fail("cannot create the web view's data folder " + *dataFolder_ + ": " +
+                  std::strerror(errno));
+    }
+    return Done{};
+  }
+
   // One web context for all windows, keeping its data in the application's data folder.
-  Result<WebKitWebContext*> sharedWebContext() {
+  WebKitWebContext* sharedWebContext() {
     if (webContext_) return webContext_.get();
     WebKitWebContext* webContext = nullptr;
-    if (const std::optional<std::string> folder = webViewDataFolder(context_.config.identifier)) {
-      if (g_mkdir_with_parents(folder->c_str(), 0700) != 0) {
-        return fail("cannot create the web view's data folder " + *folder + ": " +
-                    std::strerror(errno));
-      }
-      const std::string cache = *folder + "/cache";
+    if (dataFolder_) {
+      const std::string cache = *dataFolder_ + "/cache";
       GObjectPtr<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(
-          g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", folder->c_str(),
-                       "base-cache-directory", cache.c_str(), nullptr)));
+          g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
+                       dataFolder_->c_str(), "base-cache-directory", cache.c_str(), nullptr)));
       webContext = webkit_web_context_new_with_website_data_manager(data.get());
     } else {
       webContext = webkit_web_context_new();
@@ -171,6 +180,7 @@ class GtkHost final : public HostApplication {
 
   ApplicationContext context_;
   BridgeHost bridge_;
+  std::optional<std::string> dataFolder_;  // nothing when the user's data folder is unknown
   GObjectPtr<WebKitWebContext> webContext_;
   GObjectPtr<GdkPixbuf> icon_;
   std::function<Result<Done>(HostApplication&)> onReady_;
@@ -185,6 +195,7 @@ namespace inkwhirl {
 
 Result<std::unique_ptr<HostApplication>> buildHostApplication(HostBuilder builder,
                                                               ApplicationContext context) {
+  drawWithoutCompositingWhenNoGpu();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return fail(std::string("cannot open display") +

@@ -72,6 +72,17 @@ GtkWidget* makeWindow(const WindowEntry& entry, const std::string& background, G
   return widget;
 }
 
+void showBeforeTheEngineStarts(GtkWidget* window, const GdkRGBA* background) {
+  gtk_widget_show(window);
+  if (background) {
+    // The X window's own background, which the server paints.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(gtk_widget_get_window(window), background);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+  gdk_display_flush(gtk_widget_get_display(window));
+}
+
 GObjectPtr<GdkPixbuf> decodePng(std::string_view png) {
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
   if (!gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(png.data()),

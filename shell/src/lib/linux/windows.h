@@ -16,6 +16,10 @@ namespace inkwhirl::linux_host {
 // nothing when empty) until its content paints, with `icon` when there is one.
 GtkWidget* makeWindow(const WindowEntry& entry, const std::string& background, GdkPixbuf* icon);
 
+// Shows `window` and has the display server fill it with `background` (when given) at once: while
+// the web engine starts, the loop is busy and the window could not paint itself.
+void showBeforeTheEngineStarts(GtkWidget* window, const GdkRGBA* background);
+
 // The PNG image decoded, or nothing when it does not decode.
 GObjectPtr<GdkPixbuf> decodePng(std::string_view png);
 
