@@ -2,7 +2,7 @@ import { useMemo, type ReactNode } from 'react';
 import { baselineShortLabel, formatCount, formatRelativeTime } from '../../report/format';
 import { orDash } from '../archive/cells';
 import { UNTITLED } from '../archive/manuscripts';
-import { startReviewListRead, useReviewList } from '../archive/useReviewList';
+import { useReviewList } from '../archive/useReviewList';
 import type { WorkbenchPageProps } from '../app/viewProps';
 import {
   corpusFigures,
@@ -16,9 +16,9 @@ import {
   type LatestGroup,
 } from './overview';
 import { LoadError } from '../archive/LoadError';
-import { startCorpusStatsRead, useCorpusStats } from './useCorpusStats';
+import { WORKBENCH_LIST_LIMIT } from './firstReads';
+import { useCorpusStats } from './useCorpusStats';
 
-const LIST_LIMIT = 80;
 const RECENT_ROWS = 5;
 /** Below this many manuscripts the page explains where the criteria come from. */
 const METHOD_CARD_BELOW = 3;
@@ -64,12 +64,6 @@ function ManuscriptRow({ group, onOpen }: { group: LatestGroup; onOpen: (id: str
   );
 }
 
-/** Starts the workbench's service reads, for the page's first view, before it renders. */
-export function startWorkbenchReads(): void {
-  startCorpusStatsRead();
-  startReviewListRead(LIST_LIMIT);
-}
-
 export function WorkbenchPage({
   task,
   onNew,
@@ -81,7 +75,7 @@ export function WorkbenchPage({
   syncAt,
   onOpenTask,
 }: WorkbenchPageProps) {
-  const { items, loading, error } = useReviewList(LIST_LIMIT);
+  const { items, loading, error } = useReviewList(WORKBENCH_LIST_LIMIT);
   const stats = useCorpusStats();
 
   const groups = useMemo(() => groupLatest(items), [items]);
