@@ -6,8 +6,15 @@
 #include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 #include <webkit2/webkit2.h>
+
+/* Only the shell's own process is traced: its children (the web engine's
+ * processes, the registry tool) start as they would without the hook. */
+__attribute__((constructor)) static void keepChildrenUntraced(void) {
+  unsetenv("LD_PRELOAD");
+}
 
 static void trace(const char *event, const char *detail) {
   const char *path = g_getenv("INKWHIRL_BENCH_TRACE");

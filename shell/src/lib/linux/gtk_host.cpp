@@ -75,10 +75,9 @@ class GtkHost final : public HostApplication {
     if (hasBackground) webkit_web_view_set_background_color(view, &background);
 
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    if (entry.visible) gtk_widget_show(GTK_WIDGET(view));
+    if (entry.visible) showViewOnceLoaded(view, entry.focus);
     webkit_web_view_load_uri(view,
                              (std::string(kOwnOrigin) + "/" + std::string(entry.url)).c_str());
-    if (entry.focus) gtk_widget_grab_focus(GTK_WIDGET(view));
     return Done{};
   }
 
@@ -104,6 +103,22 @@ class GtkHost final : public HostApplication {
       gtk_main_quit();
     }
     return G_SOURCE_REMOVE;
+  }
+
+  // The view is shown, and focused when `focus`, once its first page has loaded; until then the
+  // window shows its page colour. A view drawn before the web process has painted makes the loop
+  // wait for that paint, and the loop is what serves the page's files.
+  static void showViewOnceLoaded(WebKitWebView* view, bool focus) {
+    g_signal_connect(view, "load-changed", G_CALLBACK(guarded<onFirstLoadChanged>),
+                     GINT_TO_POINTER(focus));
+  }
+
+  static void onFirstLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer focus) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    g_signal_handlers_disconnect_by_func(
+        view, reinterpret_cast<gpointer>(guarded<onFirstLoadChanged>), focus);
+    gtk_widget_show(GTK_WIDGET(view));
+    if (GPOINTER_TO_INT(focus)) gtk_widget_grab_focus(GTK_WIDGET(view));
   }
 
   static gboolean onQuitSignal(gpointer host) {
