@@ -16,7 +16,7 @@ import {
   type LatestGroup,
 } from './overview';
 import { LoadError } from '../archive/LoadError';
-import { WORKBENCH_LIST_LIMIT } from './firstReads';
+import { WORKBENCH_LIST_LIMIT } from './workbenchReads';
 import { useCorpusStats } from './useCorpusStats';
 
 const RECENT_ROWS = 5;
