@@ -33,6 +33,13 @@ async function filteredCount(): Promise<number> {
 }
 const toast = () => page.locator('.toast.show');
 
+/** Each severity's text colour (codes, the shown row's edge), the tint behind its detail tag and its bar fill. */
+const SEVERITY_COLOURS = {
+  P0: { text: 'rgb(217, 45, 32)', tint: 'rgb(254, 243, 242)', bar: 'rgb(240, 68, 56)' },
+  P1: { text: 'rgb(180, 83, 9)', tint: 'rgb(255, 250, 235)', bar: 'rgb(247, 144, 9)' },
+  P2: { text: 'rgb(102, 112, 133)', tint: 'rgb(242, 244, 247)', bar: 'rgb(208, 213, 221)' },
+};
+
 useBrowser({ permissions: ['clipboard-read', 'clipboard-write'] });
 beforeEach(async () => {
   await standin.seed([...allRecords]);
@@ -81,38 +88,38 @@ describe('report page in Chromium', () => {
     expect((await standin.requests()).length).toBe(before);
   });
 
-  it('colours each severity from its token in the list, the detail, the distribution and the chapters', async () => {
-    await openReport(reviewerJournal);
-    const colours = await page.evaluate(() => {
-      const token = (name: string) => {
-        const probe = document.createElement('span');
-        probe.style.color = `var(${name})`;
-        document.body.appendChild(probe);
-        const value = getComputedStyle(probe).color;
-        probe.remove();
-        return value;
-      };
-      const css = (selector: string, property: 'color' | 'backgroundColor') =>
-        [...document.querySelectorAll<HTMLElement>(selector)].map((el) => getComputedStyle(el)[property]);
-      return {
-        tokens: { P0: token('--sev0'), P0bg: token('--sev0-bg'), P1: token('--sev1'), P2: token('--sev2') },
-        rowCodes: css('[aria-label="意见列表"] .sev-code', 'color'),
-        shownRowEdge: getComputedStyle(document.querySelector('[aria-label="意见列表"] [aria-current="true"]')!)
-          .borderLeftColor,
-        detailLabel: css('.ib-sev-label', 'color').concat(css('.ib-sev-label', 'backgroundColor')),
-        distribution: css('[aria-label="问题分布"] > span', 'backgroundColor'),
-        chapterFills: css('.rp-bar[data-sev="P0"] .rp-bar-fill', 'backgroundColor'),
-      };
-    });
-    const { tokens } = colours;
-    // The fixture lists three P0, three P1 and one P2 issue, in that order; the first is shown.
-    expect(colours.rowCodes).toEqual([tokens.P0, tokens.P0, tokens.P0, tokens.P1, tokens.P1, tokens.P1, tokens.P2]);
-    expect(colours.shownRowEdge).toBe(tokens.P0);
-    expect(colours.detailLabel).toEqual([tokens.P0, tokens.P0bg]);
-    expect(colours.distribution).toEqual(['rgb(240, 68, 56)', 'rgb(247, 144, 9)', 'rgb(208, 213, 221)']);
-    expect(colours.chapterFills.length).toBeGreaterThan(0);
-    expect(new Set(colours.chapterFills)).toEqual(new Set(['rgb(240, 68, 56)']));
-  });
+  it.each(['paper', 'amber'])(
+    'colours each severity from the fixed table in the %s theme: codes, the shown row, the detail tag, the bars',
+    async (theme) => {
+      await page.evaluate((id) => document.documentElement.setAttribute('data-theme', id), theme);
+      await openReport(reviewerJournal);
+      const css = (selector: string, property: 'color' | 'backgroundColor' | 'borderLeftColor') =>
+        page.evaluate(
+          ([sel, prop]) =>
+            [...document.querySelectorAll<HTMLElement>(sel)].map((el) => getComputedStyle(el)[prop as 'color']),
+          [selector, property],
+        );
+      const { P0, P1, P2 } = SEVERITY_COLOURS;
+      expect(await css('[aria-label="问题分布"] ~ .rp-row .sev-code', 'color')).toEqual([P0.text, P1.text, P2.text]);
+      expect(await css('[aria-label="问题分布"] > span', 'backgroundColor')).toEqual([P0.bar, P1.bar, P2.bar]);
+      // The fixture lists three P0, three P1 and one P2 issue, in that order.
+      const rows = [P0, P0, P0, P1, P1, P1, P2];
+      expect(await css('[aria-label="意见列表"] .sev-code', 'color')).toEqual(rows.map((sev) => sev.text));
+      for (const [index, sev] of [
+        [0, P0],
+        [3, P1],
+        [6, P2],
+      ] as const) {
+        await issueRows().nth(index).click();
+        expect(await css('[aria-label="意见列表"] [aria-current="true"]', 'borderLeftColor')).toEqual([sev.text]);
+        const label = [...(await css('.ib-sev-label', 'color')), ...(await css('.ib-sev-label', 'backgroundColor'))];
+        expect(label).toEqual([sev.text, sev.tint]);
+      }
+      const chapterFills = await css('.rp-bar[data-sev="P0"] .rp-bar-fill', 'backgroundColor');
+      expect(chapterFills.length).toBeGreaterThan(0);
+      expect(new Set(chapterFills)).toEqual(new Set([P0.bar]));
+    },
+  );
 
   it('scrolls the whole list of 500 issues in its box', async () => {
     await openReport(manyIssues);
