@@ -1,10 +1,7 @@
 /**
  * Where the asset service's access token is kept: the platform's protected credential store, reached
- * through three host commands of the desktop shell. The token never goes to local storage or a log.
- *
- *   asset_token_get   (no arguments)     → the stored token text, "" when none is stored
- *   asset_token_set   { token: string }  → null; replaces the stored token
- *   asset_token_clear (no arguments)     → null; removes the stored token
+ * through the host commands asset_token_get, asset_token_set and asset_token_clear of the desktop
+ * shell (see hostBridge.ts). The token never goes to local storage or a log.
  *
  * Saving an empty token clears the entry. Outside the desktop shell (a plain browser, where the
  * bridge answers "no host") nothing is written anywhere: the token lives only in the asset-service
@@ -38,15 +35,11 @@ function noteFor(error: unknown, action: string): string {
   return `${action}系统凭据库（${errorText(error, String(error))}），访问令牌只保存在本次运行的内存中。`;
 }
 
-async function invoke(command: string, args?: Record<string, unknown>): Promise<unknown> {
-  const { invokeHost } = await import('./hostBridge');
-  return invokeHost(command, args);
-}
-
 /** Reads the stored token; on any failure the token is "" and `note` says why. */
 export async function readAssetToken(): Promise<TokenRead> {
   try {
-    const value = await invoke('asset_token_get');
+    const { invokeHost } = await import('./hostBridge');
+    const value = await invokeHost('asset_token_get');
     return { token: textOnly(value), note: '' };
   } catch (error) {
     return { token: '', note: noteFor(error, '无法读取') };
@@ -56,7 +49,8 @@ export async function readAssetToken(): Promise<TokenRead> {
 /** Stores the token (an empty one clears the entry); resolves with the panel's note, never rejects. */
 export async function writeAssetToken(token: string): Promise<string> {
   try {
-    await (token === '' ? invoke('asset_token_clear') : invoke('asset_token_set', { token }));
+    const { invokeHost } = await import('./hostBridge');
+    await (token === '' ? invokeHost('asset_token_clear') : invokeHost('asset_token_set', { token }));
     return '';
   } catch (error) {
     return noteFor(error, '未能写入');
