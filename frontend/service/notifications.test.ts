@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { notify } from './notify';
+import { notify } from './notifications';
 
 function installNotification(permission: NotificationPermission) {
   const shown: unknown[] = [];

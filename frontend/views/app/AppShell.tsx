@@ -7,7 +7,7 @@ import { isNewerRelease } from '../assets/release';
 import { UpdateBanner } from '../assets/UpdateBanner';
 import { CommandPalette, useCommandPalette } from './CommandPalette';
 import type { ViewId } from './navigation';
-import { notify } from './notify';
+import { notify } from '../../service/notifications';
 import { Sidebar } from './Sidebar';
 import { taskButtonToast, taskPhaseToast } from './taskToasts';
 import { Toast, useToast } from './Toast';

@@ -4,7 +4,8 @@ import type { AssetItem } from '../../service/types';
 import type { AssetServiceState } from './useAssetService';
 import { reviewServiceOrigin } from '../../service/client';
 import { assetKinds, groupByKind } from './kinds';
-import { downloadUrl, isNewerRelease, openDownload } from './release';
+import { openExternalPage } from '../../service/externalLinks';
+import { downloadUrl, isNewerRelease } from './release';
 import type { AssetsPageProps, ShowToast } from '../app/viewProps';
 
 /** "评审资产": which versions of the review assets the server uses, and the asset-service settings. */
@@ -49,7 +50,7 @@ export function AssetsPage({ assets, onToast }: AssetsPageProps) {
             className="btn btn-sm"
             onClick={() => {
               const url = downloadUrl(client);
-              if (url) openDownload(url);
+              if (url) openExternalPage(url);
               else onToast('下载地址未配置');
             }}
           >

@@ -1,6 +1,7 @@
 import type { ClientRelease } from '../../service/types';
 import { clientVersion } from '../../service/version';
-import { downloadUrl, openDownload } from './release';
+import { openExternalPage } from '../../service/externalLinks';
+import { downloadUrl } from './release';
 
 export interface UpdateBannerProps {
   client: ClientRelease;
@@ -22,7 +23,7 @@ export function UpdateBanner({ client, onLater }: UpdateBannerProps) {
           className="btn btn-sm"
           disabled={!url}
           title={url ? undefined : '下载地址未配置'}
-          onClick={() => url && openDownload(url)}
+          onClick={() => url && openExternalPage(url)}
         >
           去下载
         </button>

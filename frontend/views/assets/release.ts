@@ -21,7 +21,3 @@ export function downloadUrl(release: ClientRelease): string | undefined {
     return undefined;
   }
 }
-
-export function openDownload(url: string): void {
-  window.open(url, '_blank', 'noopener');
-}

@@ -2,7 +2,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { memo, useMemo, useRef, useState } from 'react';
 import type { ReviewIssue } from '../../service/types';
-import { copyText } from './download';
+import { copyText } from './copyText';
 import { lookup } from '../../report/format';
 import { coverageNumber, reportKindLabels, type ReportViewModel } from '../../report/model';
 import { filterIssues, issueSearchText, shownIssueIndex, type SeverityFilter } from '../../report/page';

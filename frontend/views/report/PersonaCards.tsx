@@ -1,7 +1,8 @@
 /** The persona card of a report: the review letter for reviewers, the revision path for authors. */
 import { useMemo, useState } from 'react';
 import type { ReviewRecord } from '../../service/types';
-import { copyText, saveDownload } from './download';
+import { saveDownload } from '../../service/downloads';
+import { copyText } from './copyText';
 import { buildReviewLetter } from '../../report/letter';
 import type { ReportViewModel } from '../../report/model';
 import { buildRevisionChecklist, buildRevisionPath, checklistFileName, nextStepAdvice } from '../../report/revision';

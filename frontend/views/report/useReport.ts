@@ -6,7 +6,7 @@ import type { ReviewRecord } from '../../service/types';
 import { buildReportViewModel, type ReportViewModel } from '../../report/model';
 import { recordBaselineId } from '../../report/page';
 import type { ShowToast } from '../app/viewProps';
-import { saveDownload } from './download';
+import { saveDownload } from '../../service/downloads';
 
 export interface ReportState {
   loading: boolean;
