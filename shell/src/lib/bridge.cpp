@@ -93,4 +93,29 @@ std::string bridgeReplyText(const BridgeReply& reply) {
   return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string pageBridgeScript(std::string_view key, std::string_view transport) {
+  return R"JS((() => {
+  const key = ")JS" +
+         std::string(key) + R"JS(";
+  const pending = new Map();
+  let lastId = 0;
+  const settle = (id, reply) => {
+    const call = pending.get(id);
+    if (!call) return;
+    pending.delete(id);
+    if (reply.ok) call.resolve(reply.value);
+    else call.reject(new Error(typeof reply.value === 'string' ? reply.value : JSON.stringify(reply.value)));
+  };
+)JS" + std::string(transport) +
+         R"JS(
+  const invoke = (command, args) => new Promise((resolve, reject) => {
+    const id = ++lastId;
+    const message = JSON.stringify({ key, cmd: command, args: args === undefined ? {} : args });
+    pending.set(id, { resolve, reject });
+    send(id, message);
+  });
+  Object.defineProperty(window, 'inkwhirlBridge', { value: Object.freeze({ invoke }) });
+})();)JS";
+}
+
 }  // namespace inkwhirl

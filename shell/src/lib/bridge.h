@@ -58,4 +58,11 @@ std::optional<BridgeReply> dispatchBridgeMessage(const BridgeHost& host, std::st
 // UTF-8 (a token another program stored, say) have each invalid sequence replaced by U+FFFD.
 std::string bridgeReplyText(const BridgeReply& reply);
 
+// The page side of the bridge, defining window.inkwhirlBridge.invoke(command, args) → Promise for
+// the run's bridge key `key`. `transport` is the backend's part, JavaScript run in the script's
+// scope: it defines `send(id, message)`, which carries a call's message text to the host, and
+// hands each answer to `settle(id, reply)`, the reply being the {ok, value} the host sent. It
+// may end the script with `return` where a page must have no bridge.
+std::string pageBridgeScript(std::string_view key, std::string_view transport);
+
 }  // namespace inkwhirl

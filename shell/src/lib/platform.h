@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "result.h"
@@ -34,6 +36,15 @@ Result<Done, SystemError> runOnThreadWithStack(std::size_t stackBytes, std::func
 // exit and returns the standard output. The exit status and standard error are not looked at.
 Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
                                                      const std::vector<std::string>& arguments);
+
+// The folder the web view keeps its data in: the user's local application-data folder (Linux:
+// $XDG_DATA_HOME, else ~/.local/share; Windows: the known folder) + the application identifier,
+// in UTF-8. Nothing when the user's data folder is not known.
+std::optional<std::string> webViewDataFolder(std::string_view identifier);
+
+// Makes `folder` and any missing parents (on Linux for the user alone). A folder already there is
+// fine; anything else in its place fails. Fails with the system's text for the reason.
+Result<Done> createFolderWithParents(const std::string& folder);
 
 // The asset service's access token, kept in the user's secret store. Failures carry the store's
 // own message.

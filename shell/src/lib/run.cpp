@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "host.h"
 #include "platform.h"
+#include "serving.h"
 
 namespace inkwhirl {
 namespace {
@@ -29,9 +31,34 @@ HostBuilder HostBuilder::withDefaults() {
 }
 
 Result<Done> createConfiguredWindows(HostApplication& app) {
+  bool prepared = false;
+  std::optional<std::string> dataFolder;
+  auto open = std::make_shared<int>(0);  // windows made here and not yet closed
   for (const WindowEntry& entry : app.context().config.windows) {
     if (!entry.create) continue;
-    if (Result<Done> created = app.createWindow(entry); !created) return created;
+    if (!prepared) {
+      if (Result<Done> available = app.checkWebEngine(); !available) return available;
+      // The web view's data folder: a start that cannot make it ends with no window shown.
+      dataFolder = platform::webViewDataFolder(app.context().config.identifier);
+      if (dataFolder) {
+        if (Result<Done> made = platform::createFolderWithParents(*dataFolder); !made) {
+          return fail("cannot create the web view's data folder " + *dataFolder + ": " +
+                      made.error());
+        }
+      }
+      prepared = true;
+    }
+    const WindowSetup setup{
+        .entry = entry,
+        .startAddress = std::string(kOwnOrigin) + "/" + std::string(entry.url),
+        .dataFolder = dataFolder,
+        .onClosed =
+            [&app, open] {
+              if (--*open == 0) app.quit();
+            },
+    };
+    if (Result<Done> created = app.createWindow(setup); !created) return created;
+    ++*open;
   }
   return Done{};
 }

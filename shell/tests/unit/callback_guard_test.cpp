@@ -36,6 +36,13 @@ TEST(Guarded, PassesThroughAndTurnsExceptionsIntoTheDefault) {
   static_assert(noexcept(guarded<answer>(0)));
 }
 
+TEST(GuardedCall, GivesTheBodysResultOrTheFailureResult) {
+  EXPECT_EQ(guardedCall([] { return 7; }, -1), 7);
+  EXPECT_EQ(guardedCall([]() -> int { throw std::runtime_error("bad"); }, -1), -1);
+  EXPECT_EQ(guardedCall([]() -> int { throw 42; }), 0);
+  EXPECT_NO_THROW(guardedCall([] { throw std::runtime_error("bad"); }));
+}
+
 TEST(BridgeReplyText, ReplacesInvalidUtf8InsteadOfThrowing) {
   EXPECT_EQ(bridgeReplyText({true, "guid"}), R"({"ok":true,"value":"guid"})");
   EXPECT_EQ(bridgeReplyText({false, "bad \xff\xfe end"}),

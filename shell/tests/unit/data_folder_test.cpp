@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "linux/data_folder.h"
+#include "platform.h"
 
 namespace inkwhirl {
 namespace {
@@ -27,7 +27,7 @@ TEST(WebViewDataFolder, UsesXdgDataHomeElseTheHomeFolder) {
     else
       ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", c.home, 1);
-    EXPECT_EQ(webViewDataFolder("cn.tarnwick.inkwhirl"), c.folder)
+    EXPECT_EQ(platform::webViewDataFolder("cn.tarnwick.inkwhirl"), c.folder)
         << (c.dataHome ? c.dataHome : "(unset)") << " " << c.home;
   }
   if (savedDataHome)

@@ -8,7 +8,6 @@
 
 #include <set>
 
-#include "data_folder.h"
 #include "machine_guid.h"
 #include "platform.h"
 #include "system_error.h"
@@ -23,7 +22,7 @@ std::string registryMachineGuid() {
   const LSTATUS status =
       RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid",
                    RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, value, &size);
-  return status == ERROR_SUCCESS ? windows::narrow(value) : "";
+  return status == ERROR_SUCCESS ? windows_host::narrow(value) : "";
 }
 
 TEST(ReadMachineGuid, AnswersTheRegistryValueThroughTheRealRegTool) {
@@ -55,7 +54,7 @@ TEST(RunAndCaptureOutput, AToolThatCannotStartGivesTheSystemMessageAndCode) {
       platform::runAndCaptureOutput("inkwhirl-no-such-tool", {"query"});
   ASSERT_FALSE(output);
   EXPECT_EQ(output.error().code, ERROR_FILE_NOT_FOUND);
-  const std::string message = windows::systemError(ERROR_FILE_NOT_FOUND).message;
+  const std::string message = windows_host::systemError(ERROR_FILE_NOT_FOUND).message;
   ASSERT_FALSE(message.empty());
   EXPECT_NE(message.back(), '\n');
   EXPECT_EQ(platform::describe(output.error()), message + " (os error 2)");
@@ -79,7 +78,7 @@ TEST(RunOnThreadWithStack, AnImpossibleStackFailsWithTheSystemReason) {
       platform::runOnThreadWithStack(std::size_t{1} << 62, [&] { ran = true; });
   ASSERT_FALSE(thread);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(thread.error().message, windows::systemError(thread.error().code).message);
+  EXPECT_EQ(thread.error().message, windows_host::systemError(thread.error().code).message);
   EXPECT_FALSE(thread.error().message.empty());
 }
 
@@ -92,9 +91,9 @@ TEST(RandomBytes16, DiffersFromCallToCall) {
 TEST(WebViewDataFolder, IsTheIdentifierInTheLocalApplicationDataFolder) {
   wchar_t* folder = nullptr;
   ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder)));
-  const std::string expected = windows::narrow(folder) + "\\cn.tarnwick.inkwhirl";
+  const std::string expected = windows_host::narrow(folder) + "\\cn.tarnwick.inkwhirl";
   CoTaskMemFree(folder);
-  EXPECT_EQ(webViewDataFolder("cn.tarnwick.inkwhirl"), expected);
+  EXPECT_EQ(platform::webViewDataFolder("cn.tarnwick.inkwhirl"), expected);
 }
 
 TEST(AssetToken, IsStoredLookedUpAndClearedInTheCredentialManager) {

@@ -13,8 +13,8 @@
 namespace inkwhirl {
 namespace {
 
-using windows::narrow;
-using windows::widen;
+using windows_host::narrow;
+using windows_host::widen;
 
 const std::wstring kExecutable = widen(INKWHIRL_EXE);
 

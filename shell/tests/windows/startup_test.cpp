@@ -19,8 +19,8 @@ namespace inkwhirl {
 namespace {
 
 namespace fs = std::filesystem;
-using windows::narrow;
-using windows::widen;
+using windows_host::narrow;
+using windows_host::widen;
 
 constexpr int kStartupFailure = 101;
 constexpr DWORD kPatience = 60000;  // a bound against hanging, not a measured time

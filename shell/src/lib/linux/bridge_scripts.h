@@ -3,7 +3,6 @@
 // host's message handler. They talk by DOM events on the document.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace inkwhirl::linux_host {
@@ -12,31 +11,15 @@ inline constexpr std::string_view kBridgeWorld = "inkwhirl-bridge";
 inline constexpr std::string_view kBridgeHandler = "inkwhirl";
 inline constexpr std::string_view kChooserHandler = "inkwhirlChooser";
 
-// Defines window.inkwhirlBridge.invoke(command, args) → Promise. `key` is this run's bridge key.
-inline std::string pageBridgeScript(std::string_view key) {
-  return R"JS((() => {
-  const key = ")JS" +
-         std::string(key) + R"JS(";
-  const pending = new Map();
-  let lastId = 0;
-  document.addEventListener('inkwhirl:reply', (event) => {
+// The page bridge's transport: calls and answers go by DOM events to and from the relay.
+inline constexpr std::string_view kPageTransport =
+    R"JS(  document.addEventListener('inkwhirl:reply', (event) => {
     let reply;
     try { reply = JSON.parse(event.detail); } catch { return; }
-    const call = pending.get(reply.id);
-    if (!call) return;
-    pending.delete(reply.id);
-    if (reply.ok) call.resolve(reply.value);
-    else call.reject(new Error(typeof reply.value === 'string' ? reply.value : JSON.stringify(reply.value)));
+    settle(reply.id, reply);
   });
-  const invoke = (command, args) => new Promise((resolve, reject) => {
-    const id = ++lastId;
-    const message = JSON.stringify({ key, cmd: command, args: args === undefined ? {} : args });
-    pending.set(id, { resolve, reject });
-    document.dispatchEvent(new CustomEvent('inkwhirl:invoke', { detail: JSON.stringify({ id, message }) }));
-  });
-  Object.defineProperty(window, 'inkwhirlBridge', { value: Object.freeze({ invoke }) });
-})();)JS";
-}
+  const send = (id, message) =>
+    document.dispatchEvent(new CustomEvent('inkwhirl:invoke', { detail: JSON.stringify({ id, message }) }));)JS";
 
 inline constexpr std::string_view kRelayScript = R"JS((() => {
   const handler = window.webkit.messageHandlers.inkwhirl;

@@ -40,7 +40,7 @@ void installBridge(WebKitUserContentManager* manager, WebKitWebView* view,
                    const BridgeHost& bridge) {
   const std::string allowPattern = std::string(kOwnOrigin) + "/*";
   const char* const allowList[] = {allowPattern.c_str(), nullptr};
-  const std::string pageScript = pageBridgeScript(bridgeKeyText(bridge.key));
+  const std::string pageScript = pageBridgeScript(bridgeKeyText(bridge.key), kPageTransport);
   const std::string relayScript(kRelayScript);
   const std::string world(kBridgeWorld);
   const std::string handler(kBridgeHandler);

@@ -1,8 +1,12 @@
-#include "data_folder.h"
+#include <glib.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
-namespace inkwhirl {
+#include "../platform.h"
+
+namespace inkwhirl::platform {
 
 std::optional<std::string> webViewDataFolder(std::string_view identifier) {
   // Relative values of XDG_DATA_HOME are invalid and ignored, as the XDG rules say.
@@ -15,4 +19,9 @@ std::optional<std::string> webViewDataFolder(std::string_view identifier) {
   return std::nullopt;
 }
 
-}  // namespace inkwhirl
+Result<Done> createFolderWithParents(const std::string& folder) {
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return fail(std::strerror(errno));
+  return Done{};
+}
+
+}  // namespace inkwhirl::platform

@@ -7,19 +7,15 @@
 
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../callback_guard.h"
 #include "../host.h"
-#include "../serving.h"
 #include "bridge_transport.h"
-#include "data_folder.h"
 #include "downloads.h"
 #include "file_chooser.h"
 #include "gobject_ptr.h"
@@ -37,14 +33,14 @@ class GtkHost final : public HostApplication {
  public:
   GtkHost(HostBuilder builder, ApplicationContext context)
       : context_(std::move(context)),
-        bridge_{builder.bridgeKey, std::move(builder.handler), &context_.permissions},
-        dataFolder_(webViewDataFolder(context_.config.identifier)) {}
+        bridge_{builder.bridgeKey, std::move(builder.handler), &context_.permissions} {}
 
   const ApplicationContext& context() const override { return context_; }
 
-  Result<Done> createWindow(const WindowEntry& entry) override {
-    if (Result<Done> folder = makeDataFolder(); !folder) return folder;  // before any window shows
+  Result<Done> checkWebEngine() override { return Done{}; }  // a dependency of the program
 
+  Result<Done> createWindow(const WindowSetup& setup) override {
+    const WindowEntry& entry = setup.entry;
     GdkRGBA background;
     const std::string color(entry.backgroundColor);
     const bool hasBackground = !color.empty() && gdk_rgba_parse(&background, color.c_str());
@@ -52,10 +48,11 @@ class GtkHost final : public HostApplication {
     // The window is mapped in the page colour first; the web engine starts while it shows.
     GtkWidget* window = makeWindow(entry, hasBackground ? color : "", windowIcon());
     windows_.push_back(window);
-    g_signal_connect(window, "destroy", G_CALLBACK(guarded<onWindowDestroyed>), this);
+    g_signal_connect_data(window, "destroy", G_CALLBACK(guarded<onWindowDestroyed>),
+                          new OpenWindow{this, setup.onClosed}, freeOpenWindow, GConnectFlags{});
     if (entry.visible) showBeforeTheEngineStarts(window, hasBackground ? &background : nullptr);
 
-    WebKitWebContext* webContext = sharedWebContext();
+    WebKitWebContext* webContext = sharedWebContext(setup.dataFolder);
     GObjectPtr<WebKitUserContentManager> contentManager(webkit_user_content_manager_new());
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", FALSE, "enable-javascript", TRUE,
@@ -76,10 +73,11 @@ class GtkHost final : public HostApplication {
 
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     if (entry.visible) showViewOnceLoaded(view, entry.focus);
-    webkit_web_view_load_uri(view,
-                             (std::string(kOwnOrigin) + "/" + std::string(entry.url)).c_str());
+    webkit_web_view_load_uri(view, setup.startAddress.c_str());
     return Done{};
   }
+
+  void quit() override { gtk_main_quit(); }
 
   Result<int> runLoop(std::function<Result<Done>(HostApplication&)> onReady) override {
     onReady_ = std::move(onReady);
@@ -128,10 +126,17 @@ class GtkHost final : public HostApplication {
     return G_SOURCE_CONTINUE;
   }
 
-  static void onWindowDestroyed(GtkWidget* window, gpointer host) {
-    std::vector<GtkWidget*>& windows = static_cast<GtkHost*>(host)->windows_;
-    std::erase(windows, window);
-    if (windows.empty()) gtk_main_quit();
+  struct OpenWindow {
+    GtkHost* host;
+    std::function<void()> onClosed;
+  };
+
+  static void freeOpenWindow(gpointer open, GClosure*) { delete static_cast<OpenWindow*>(open); }
+
+  static void onWindowDestroyed(GtkWidget* window, gpointer data) {
+    const auto* open = static_cast<const OpenWindow*>(data);
+    std::erase(open->host->windows_, window);
+    open->onClosed();
   }
 
   // The web engine writes local storage and cookies from its network process, which commits them
@@ -158,24 +163,15 @@ class GtkHost final : public HostApplication {
     }
   }
 
-  // The web view's data folder: a start that cannot make it ends with no window shown.
-  Result<Done> makeDataFolder() const {
-    if (dataFolder_ && g_mkdir_with_parents(dataFolder_->c_str(), 0700) != 0) {
-      return fail("cannot create the web view's data folder " + *dataFolder_ + ": " +
-                  std::strerror(errno));
-    }
-    return Done{};
-  }
-
   // One web context for all windows, keeping its data in the application's data folder.
-  WebKitWebContext* sharedWebContext() {
+  WebKitWebContext* sharedWebContext(const std::optional<std::string>& dataFolder) {
     if (webContext_) return webContext_.get();
     WebKitWebContext* webContext = nullptr;
-    if (dataFolder_) {
-      const std::string cache = *dataFolder_ + "/cache";
+    if (dataFolder) {
+      const std::string cache = *dataFolder + "/cache";
       GObjectPtr<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(
-          g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
-                       dataFolder_->c_str(), "base-cache-directory", cache.c_str(), nullptr)));
+          g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", dataFolder->c_str(),
+                       "base-cache-directory", cache.c_str(), nullptr)));
       webContext = webkit_web_context_new_with_website_data_manager(data.get());
     } else {
       webContext = webkit_web_context_new();
@@ -195,7 +191,6 @@ class GtkHost final : public HostApplication {
 
   ApplicationContext context_;
   BridgeHost bridge_;
-  std::optional<std::string> dataFolder_;  // nothing when the user's data folder is unknown
   GObjectPtr<WebKitWebContext> webContext_;
   GObjectPtr<GdkPixbuf> icon_;
   std::function<Result<Done>(HostApplication&)> onReady_;

@@ -13,7 +13,7 @@
 namespace inkwhirl::platform {
 namespace {
 
-using windows::systemError;
+using windows_host::systemError;
 
 class Handle {
  public:
@@ -114,10 +114,10 @@ Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
   SetHandleInformation(errRead.get(), HANDLE_FLAG_INHERIT, 0);
 
   std::wstring commandLine;
-  appendQuoted(commandLine, windows::widen(program));
+  appendQuoted(commandLine, windows_host::widen(program));
   for (const std::string& argument : arguments) {
     commandLine += L' ';
-    appendQuoted(commandLine, windows::widen(argument));
+    appendQuoted(commandLine, windows_host::widen(argument));
   }
 
   // Default creation flags and no show instruction: a console tool started from this program,

@@ -13,7 +13,7 @@ namespace {
 constexpr const wchar_t* kTarget = L"cn.tarnwick.inkwhirl/asset-service";
 
 Failure<std::string> storeFailure() {
-  return fail(describe(windows::systemError(GetLastError())));
+  return fail(describe(windows_host::systemError(GetLastError())));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "wide_text.h"
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 
 platform::SystemError systemError(DWORD code) {
   wchar_t* buffer = nullptr;
@@ -15,4 +15,4 @@ platform::SystemError systemError(DWORD code) {
   return {static_cast<int>(code), narrow(message)};
 }
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

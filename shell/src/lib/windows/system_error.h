@@ -5,10 +5,10 @@
 
 #include "../platform.h"
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 
 // The message from the system message table in the user's default language, trailing white
 // space and line breaks removed.
 platform::SystemError systemError(DWORD code);
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

@@ -14,7 +14,7 @@
 #include "../stored_files.h"
 #include "webview2_runtime.h"
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 
 struct WebViewSetup {
   HWND window;                            // the web view fills its client area
@@ -37,4 +37,4 @@ class WebView {
 // Starts making the web view; it is finished by the loader's callbacks inside the message loop.
 Result<std::unique_ptr<WebView>> createWebView(const WebView2Loader& loader, WebViewSetup setup);
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

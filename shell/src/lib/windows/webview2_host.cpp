@@ -13,11 +13,10 @@
 
 #include "../callback_guard.h"
 #include "../serving.h"
-#include "bridge_script.h"
 #include "web_view.h"
 #include "wide_text.h"
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 namespace {
 
 using Microsoft::WRL::ComPtr;
@@ -55,22 +54,14 @@ class ComObject : public Interface {
 };
 
 // A completion or event handler running `body`. Nothing escapes into the runtime: a failure of
-// the body is reported on standard error, as every guarded callback's is, and answered with
-// E_FAIL.
+// the body is reported, as every guarded callback's is, and answered with E_FAIL.
 template <typename Interface, const IID& iid, typename... Arguments>
 class Handler final : public ComObject<Interface, iid> {
  public:
   using Body = std::function<HRESULT(Arguments...)>;
   explicit Handler(Body body) : body_(std::move(body)) {}
   HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override {
-    try {
-      return body_(arguments...);
-    } catch (const std::exception& error) {
-      detail::reportEscapedException(error.what());
-    } catch (...) {
-      detail::reportEscapedException("an exception of unknown type");
-    }
-    return E_FAIL;
+    return guardedCall([&] { return body_(arguments...); }, E_FAIL);
   }
 
  private:
@@ -167,6 +158,24 @@ std::string describeFailure(const char* step, HRESULT result) {
   return std::string("runtime error: ") + step + " failed with " + code;
 }
 
+// The page bridge's transport: calls go out and answers come back as web messages, an answer
+// being {"id", "reply"} with the host's reply text. Only the top frame of a page of the own
+// origin gets a bridge.
+std::string pageTransport(std::string_view origin) {
+  return R"JS(  if (window !== window.top || location.origin !== ")JS" + std::string(origin) +
+         R"JS(") return;
+  const webview = window.chrome && window.chrome.webview;
+  if (!webview) return;
+  webview.addEventListener('message', (event) => {
+    const answer = event.data;
+    if (!answer) return;
+    let reply;
+    try { reply = JSON.parse(answer.reply); } catch { reply = { ok: false, value: 'bad bridge reply' }; }
+    settle(answer.id, reply);
+  });
+  const send = (id, message) => webview.postMessage(JSON.stringify({ id, message }));)JS";
+}
+
 // Takes a string the runtime allocated.
 std::string takeText(LPWSTR text) {
   std::string narrowed = text ? narrow(text) : std::string();
@@ -255,7 +264,8 @@ class WebView2View final : public WebView {
 
     // The first page is opened once the bridge script is in place, so it runs before any
     // script of that page.
-    const std::wstring script = widen(pageBridgeScript(origin, bridgeKeyText(setup_.bridge->key)));
+    const std::wstring script =
+        widen(pageBridgeScript(bridgeKeyText(setup_.bridge->key), pageTransport(origin)));
     const HRESULT added = view_->AddScriptToExecuteOnDocumentCreated(
         script.c_str(), makeHandler<ScriptAdded>([this](HRESULT r, LPCWSTR) {
                           if (FAILED(r)) return failWith(describeFailure("adding the bridge", r));
@@ -337,4 +347,4 @@ Result<std::unique_ptr<WebView>> createWebView(const WebView2Loader& loader, Web
   return std::unique_ptr<WebView>(std::move(view));
 }
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 namespace {
 
 // GetAvailableCoreWebView2BrowserVersionString of the loader.
@@ -76,4 +76,4 @@ void showMissingRuntimeDialog() {
   TaskDialogIndirect(&config, nullptr, nullptr, nullptr);
 }
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

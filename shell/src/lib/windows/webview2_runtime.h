@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 
 inline constexpr std::string_view kMissingRuntimeError =
     "runtime error: Could not find the webview runtime, make sure it is installed";
@@ -44,4 +44,4 @@ class WebView2Loader {
 // The task dialog for a missing runtime, with no owner window; returns when it is closed.
 void showMissingRuntimeDialog();
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 
 std::wstring widen(std::string_view text) {
   if (text.empty()) return {};
@@ -23,4 +23,4 @@ std::string narrow(std::wstring_view text) {
   return bytes;
 }
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace inkwhirl::windows {
+namespace inkwhirl::windows_host {
 
 // Invalid input (a lone surrogate, a broken UTF-8 sequence) becomes U+FFFD.
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
-}  // namespace inkwhirl::windows
+}  // namespace inkwhirl::windows_host

@@ -1,24 +1,17 @@
 // The web-view application host on Windows: the single-threaded COM apartment, the main window's
 // class and message loop, display scaling, and the WebView2 runtime check before any window.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shlobj.h>
 
 #include <charconv>
 
 #include "../host.h"
-#include "../serving.h"
-#include "data_folder.h"
 #include "system_error.h"
 #include "web_view.h"
 #include "webview2_runtime.h"
 #include "wide_text.h"
 
-namespace inkwhirl {
+namespace inkwhirl::windows_host {
 namespace {
-
-using windows::narrow;
-using windows::widen;
 
 constexpr const wchar_t* kWindowClass = L"inkwhirl.main";
 constexpr UINT kLoopReady = WM_APP + 1;
@@ -27,7 +20,7 @@ constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 
 std::string runtimeError(DWORD code) {
-  return "runtime error: " + platform::describe(windows::systemError(code));
+  return "runtime error: " + platform::describe(systemError(code));
 }
 
 // "#rrggbb" as a colour; nothing when it is not one.
@@ -47,18 +40,16 @@ SIZE outerSize(int width, int height, UINT dpi) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-class Win32Host;
-
 struct MainWindow {
-  Win32Host* host;
   WindowEntry entry;
+  std::function<void()> onClosed;
   HWND handle = nullptr;
-  std::unique_ptr<windows::WebView> view;
+  std::unique_ptr<WebView> view;
 };
 
 class Win32Host final : public HostApplication {
  public:
-  Win32Host(HostBuilder builder, ApplicationContext context, windows::WebView2Loader loader,
+  Win32Host(HostBuilder builder, ApplicationContext context, WebView2Loader loader,
             bool runtimeAvailable)
       : context_(std::move(context)),
         bridge_{builder.bridgeKey, std::move(builder.handler), &context_.permissions},
@@ -68,36 +59,30 @@ class Win32Host final : public HostApplication {
 
   const ApplicationContext& context() const override { return context_; }
 
-  Result<Done> createWindow(const WindowEntry& entry) override {
-    if (!runtimeAvailable_) {
-      windows::showMissingRuntimeDialog();
-      return fail(std::string(windows::kMissingRuntimeError));
-    }
-    std::optional<std::string> dataFolder = webViewDataFolder(context_.config.identifier);
-    if (dataFolder) {
-      const int made = SHCreateDirectoryExW(nullptr, widen(*dataFolder).c_str(), nullptr);
-      if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS) {
-        return fail("cannot create the web view's data folder " + *dataFolder + ": " +
-                    platform::describe(windows::systemError(static_cast<DWORD>(made))));
-      }
-    }
+  Result<Done> checkWebEngine() override {
+    if (runtimeAvailable_) return Done{};
+    showMissingRuntimeDialog();
+    return fail(std::string(kMissingRuntimeError));
+  }
+
+  Result<Done> createWindow(const WindowSetup& setup) override {
+    const WindowEntry& entry = setup.entry;
     if (Result<Done> registered = registerWindowClass(entry); !registered) return registered;
 
-    auto& window = *windows_.emplace_back(std::make_unique<MainWindow>(this, entry));
+    auto& window = *windows_.emplace_back(std::make_unique<MainWindow>(entry, setup.onClosed));
     window.handle = CreateWindowExW(0, kWindowClass, widen(entry.title).c_str(), kWindowStyle,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                     nullptr, nullptr, GetModuleHandleW(nullptr), &window);
     if (!window.handle) return fail(runtimeError(GetLastError()));
-    ++openWindows_;
     placeWindow(window);
 
-    Result<std::unique_ptr<windows::WebView>> view = windows::createWebView(
+    Result<std::unique_ptr<WebView>> view = createWebView(
         loader_, {
                      .window = window.handle,
-                     .dataFolder = std::move(dataFolder),
+                     .dataFolder = setup.dataFolder,
                      .bridge = &bridge_,
                      .storedFiles = &context_.storedFiles,
-                     .startAddress = std::string(kOwnOrigin) + "/" + std::string(entry.url),
+                     .startAddress = setup.startAddress,
                      .zoom = false,
                      .onFailure = [this](std::string error) { endLoopWith(std::move(error)); },
                  });
@@ -114,6 +99,8 @@ class Win32Host final : public HostApplication {
     if (entry.focus) SetForegroundWindow(window.handle);
     return Done{};
   }
+
+  void quit() override { PostQuitMessage(0); }
 
   Result<int> runLoop(std::function<Result<Done>(HostApplication&)> onReady) override {
     PostThreadMessageW(mainThread_, kLoopReady, 0, 0);
@@ -213,7 +200,7 @@ class Win32Host final : public HostApplication {
         return 0;
       case WM_DESTROY:
         window->view.reset();
-        if (--window->host->openWindows_ == 0) PostQuitMessage(0);
+        window->onClosed();
         return 0;
       default:
         return DefWindowProcW(handle, message, w, l);
@@ -222,27 +209,29 @@ class Win32Host final : public HostApplication {
 
   ApplicationContext context_;
   BridgeHost bridge_;
-  windows::WebView2Loader loader_;
+  WebView2Loader loader_;
   bool runtimeAvailable_;
   DWORD mainThread_;
   bool classRegistered_ = false;
-  int openWindows_ = 0;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   std::optional<std::string> loopFailure_;
 };
 
 }  // namespace
+}  // namespace inkwhirl::windows_host
+
+namespace inkwhirl {
 
 Result<std::unique_ptr<HostApplication>> buildHostApplication(HostBuilder builder,
                                                               ApplicationContext context) {
   // WebView2 needs a single-threaded apartment on the thread that owns its windows.
   if (const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(joined)) {
-    return fail(runtimeError(static_cast<DWORD>(joined)));
+    return fail(windows_host::runtimeError(static_cast<DWORD>(joined)));
   }
-  windows::WebView2Loader loader = windows::WebView2Loader::load();
+  windows_host::WebView2Loader loader = windows_host::WebView2Loader::load();
   const bool runtimeAvailable = loader.installedRuntimeVersion().has_value();
-  return std::unique_ptr<HostApplication>(
-      new Win32Host(std::move(builder), std::move(context), std::move(loader), runtimeAvailable));
+  return std::unique_ptr<HostApplication>(new windows_host::Win32Host(
+      std::move(builder), std::move(context), std::move(loader), runtimeAvailable));
 }
 
 }  // namespace inkwhirl
