@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppShell } from './AppShell';
 import { filterPaletteCommands } from './navigation';
-import { densityToast, loadDensity, loadTheme, themeToast } from './presets';
+import { densityToast, loadDensity, loadTheme, themeToast } from '../settings/presets';
 
 const toast = () => document.querySelector('.toast')!;
 const palette = () => document.querySelector('.cmdk')!;

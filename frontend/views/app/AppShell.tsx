@@ -1,16 +1,16 @@
 /** The root: sidebar, top bar, the current view, command palette and toast, and the state they share. */
 import { useCallback, useState } from 'react';
-import { useAssetService } from '../assets/useAssetService';
+import { useAssetService } from '../assetService/useAssetService';
 import { useReviewRun } from './useReviewRun';
 import type { ReviewPreset } from '../../service/types';
-import { isNewerRelease } from '../assets/release';
-import { UpdateBanner } from '../assets/UpdateBanner';
+import { isNewerRelease } from '../assetService/release';
+import { UpdateBanner } from './UpdateBanner';
 import { CommandPalette, useCommandPalette } from './CommandPalette';
 import type { ViewId } from './navigation';
 import { notify } from '../../service/notifications';
 import { Sidebar } from './Sidebar';
 import { taskButtonToast, taskPhaseToast } from './taskToasts';
-import { Toast, useToast } from './Toast';
+import { Toast, useToast } from '../toast/Toast';
 import { TopBar } from './TopBar';
 import { useAppearance } from './useAppearance';
 import { useDropGuard } from './useDropGuard';

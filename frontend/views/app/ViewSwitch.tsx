@@ -1,12 +1,12 @@
 /** Renders the current view with the props the root hands it; a page not yet loaded shows nothing until it arrives. */
 import { lazy, Suspense, type ComponentType } from 'react';
-import type { AssetServiceState } from '../assets/useAssetService';
+import type { AssetServiceState } from '../assetService/useAssetService';
 import type { StartReviewInput } from '../../service/reviewRun';
 import type { ReviewPreset, ReviewTask } from '../../service/types';
 import { WorkbenchPage } from '../workbench/WorkbenchPage';
 import type { ViewId } from './navigation';
 import type { Appearance } from './useAppearance';
-import type { ShowToast } from './viewProps';
+import type { ShowToast } from '../toast/Toast';
 
 /** A page fetched on its first visit, so that the index script holds only the first view. */
 function lazyPage<Name extends string, Props>(load: () => Promise<Record<Name, ComponentType<Props>>>, name: Name) {

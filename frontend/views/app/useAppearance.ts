@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
-import { applyDensity, applyTheme, densityToast, loadDensity, loadTheme, themeToast } from './presets';
-import type { ShowToast } from './viewProps';
+import { applyDensity, applyTheme, densityToast, loadDensity, loadTheme, themeToast } from '../settings/presets';
+import type { ShowToast } from '../toast/Toast';
 
 export interface Appearance {
   theme: string;

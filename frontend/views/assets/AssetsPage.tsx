@@ -1,12 +1,17 @@
 import { useState } from 'react';
 import { needsAttention, recordedVersion } from '../../service/assetStore';
 import type { AssetItem } from '../../service/types';
-import type { AssetServiceState } from './useAssetService';
+import type { AssetServiceState } from '../assetService/useAssetService';
 import { reviewServiceOrigin } from '../../service/client';
-import { assetKinds, groupByKind } from './kinds';
+import { assetKinds, groupByKind } from '../assetService/kinds';
 import { openExternalPage } from '../../service/externalLinks';
-import { downloadUrl, isNewerRelease } from './release';
-import type { AssetsPageProps, ShowToast } from '../app/viewProps';
+import { downloadUrl, isNewerRelease } from '../assetService/release';
+import type { ShowToast } from '../toast/Toast';
+
+export interface AssetsPageProps {
+  assets: AssetServiceState;
+  onToast: ShowToast;
+}
 
 /** "评审资产": which versions of the review assets the server uses, and the asset-service settings. */
 export function AssetsPage({ assets, onToast }: AssetsPageProps) {

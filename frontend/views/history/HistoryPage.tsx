@@ -2,8 +2,13 @@ import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, per
 import { formatDateTime } from '../archive/dates';
 import { UNTITLED } from '../archive/manuscripts';
 import { useReviewList } from '../archive/useReviewList';
-import type { HistoryPageProps } from '../app/viewProps';
+import type { ShowToast } from '../toast/Toast';
 import { LoadError } from '../archive/LoadError';
+
+export interface HistoryPageProps {
+  onToast: ShowToast;
+  onOpen: (id: string) => void;
+}
 
 const LIST_LIMIT = 80;
 const HEADERS = ['时间', '稿件', '判准', '分数', '意见', '视角', '引擎', ''];

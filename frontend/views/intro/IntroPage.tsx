@@ -1,5 +1,10 @@
-import { assetKindLabels, groupByKind } from '../assets/kinds';
-import type { IntroPageProps } from '../app/viewProps';
+import { assetKindLabels, groupByKind } from '../assetService/kinds';
+import type { AssetServiceState } from '../assetService/useAssetService';
+
+export interface IntroPageProps {
+  onBack: () => void;
+  assets: AssetServiceState;
+}
 
 /** "产品介绍": the method, and the assets the server has assembled right now. */
 export function IntroPage({ onBack, assets }: IntroPageProps) {

@@ -10,8 +10,14 @@ import {
   type ManuscriptGroup,
 } from '../archive/manuscripts';
 import { useReviewList } from '../archive/useReviewList';
-import type { LibraryPageProps } from '../app/viewProps';
+import type { ShowToast } from '../toast/Toast';
 import { LoadError } from '../archive/LoadError';
+
+export interface LibraryPageProps {
+  onOpenArchive: (id: string) => void;
+  onNew: () => void;
+  onToast: ShowToast;
+}
 
 const LIST_LIMIT = 200;
 

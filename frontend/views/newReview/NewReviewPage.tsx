@@ -3,7 +3,7 @@
  * the required fields and the advanced options, and the start that hands everything to the root.
  */
 import type { ReviewPreset } from '../../service/types';
-import type { NewReviewPageProps } from '../app/viewProps';
+import type { NewReviewPageProps } from './props';
 import { AdvancedOptions } from './AdvancedOptions';
 import { NormsPanel } from './NormsPanel';
 import { PersonaPicker } from './PersonaPicker';

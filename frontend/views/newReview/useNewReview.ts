@@ -6,7 +6,7 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import type { ParsedManuscript } from '../../intake/manuscript';
 import type { Persona } from '../../service/types';
 import { readSetting, writeSetting } from '../../service/settingsStore';
-import type { NewReviewPageProps } from '../app/viewProps';
+import type { NewReviewPageProps } from './props';
 import {
   afterLanguageSwitch,
   checkItems,

@@ -1,5 +1,5 @@
 /** The report of one finished review, read afresh from the service every time the page opens. */
-import type { ReviewRecord } from '../../service/types';
+import type { ReviewPreset, ReviewRecord } from '../../service/types';
 import { EngineBadge } from './EngineBadge';
 import type { ReportViewModel } from '../../report/model';
 import {
@@ -17,8 +17,15 @@ import { AnalysisCards } from './AnalysisCards';
 import { IssueBrowser } from './IssueBrowser';
 import { ScoreBandRuler } from './ScoreBandRuler';
 import { StatTile } from './parts';
-import type { ReportPageProps } from '../app/viewProps';
+import type { ShowToast } from '../toast/Toast';
 import { useReport } from './useReport';
+
+export interface ReportPageProps {
+  archiveId: string;
+  onBack: () => void;
+  onAgain: (preset: ReviewPreset) => void;
+  onToast: ShowToast;
+}
 
 function Header({
   rec,

@@ -5,7 +5,7 @@ import { errorText } from '../../service/errors';
 import type { ReviewRecord } from '../../service/types';
 import { buildReportViewModel, type ReportViewModel } from '../../report/model';
 import { recordBaselineId } from '../../report/page';
-import type { ShowToast } from '../app/viewProps';
+import type { ShowToast } from '../toast/Toast';
 import { saveDownload } from '../../service/downloads';
 
 export interface ReportState {

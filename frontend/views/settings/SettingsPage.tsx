@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from 'react';
 import { clientVersion } from '../../service/version';
-import { densityPresets, themePresets } from '../app/presets';
+import { densityPresets, themePresets } from './presets';
 import {
   detectionDefaults,
   initialSwitches,
@@ -10,8 +10,18 @@ import {
   type SettingsSection,
   type SwitchName,
 } from './sections';
-import type { SettingsPageProps } from '../app/viewProps';
+import type { ShowToast } from '../toast/Toast';
 import { useDeleteMyReviews } from './useDeleteMyReviews';
+
+export interface SettingsPageProps {
+  onToast: ShowToast;
+  onIntro: () => void;
+  theme: string;
+  onTheme: (id: string) => void;
+  density: string;
+  onDensity: (id: string) => void;
+  onAssets: () => void;
+}
 
 /** "设置": preferences in six sections; only appearance, the deletion and the about links act outside the page. */
 export function SettingsPage(props: SettingsPageProps) {

@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import { deleteMyReviews } from '../../service/client';
 import { errorText } from '../../service/errors';
-import type { ShowToast } from '../app/viewProps';
+import type { ShowToast } from '../toast/Toast';
 import { deleteConfirmText, deletedToast } from './sections';
 
 /** Deletes every review of this device once the user confirms, and toasts what was deleted or why it failed. */

@@ -3,7 +3,7 @@ import { baselineShortLabel, formatCount, formatRelativeTime } from '../../repor
 import { orDash } from '../archive/cells';
 import { UNTITLED } from '../archive/manuscripts';
 import { useReviewList } from '../archive/useReviewList';
-import type { WorkbenchPageProps } from '../app/viewProps';
+import type { ReviewTask } from '../../service/types';
 import {
   corpusFigures,
   coverage,
@@ -18,6 +18,18 @@ import {
 import { LoadError } from '../archive/LoadError';
 import { WORKBENCH_LIST_LIMIT } from './workbenchReads';
 import { useCorpusStats } from './useCorpusStats';
+
+export interface WorkbenchPageProps {
+  task: ReviewTask | null;
+  onNew: () => void;
+  onOpenArchive: (id: string) => void;
+  onHistory: () => void;
+  onLibrary: () => void;
+  onAssets: () => void;
+  pending: number;
+  syncAt: string;
+  onOpenTask: () => void;
+}
 
 const RECENT_ROWS = 5;
 /** Below this many manuscripts the page explains where the criteria come from. */

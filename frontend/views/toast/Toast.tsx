@@ -1,6 +1,8 @@
 /** The one toast line at the bottom of the window and the timer that hides it. */
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { ShowToast } from './viewProps';
+
+/** What every page is handed to show a toast. */
+export type ShowToast = (text: string) => void;
 
 const TOAST_MS = 2600;
 

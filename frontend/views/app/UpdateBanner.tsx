@@ -1,7 +1,7 @@
 import type { ClientRelease } from '../../service/types';
 import { clientVersion } from '../../service/version';
 import { openExternalPage } from '../../service/externalLinks';
-import { downloadUrl } from './release';
+import { downloadUrl } from '../assetService/release';
 
 export interface UpdateBannerProps {
   client: ClientRelease;
