@@ -1,3 +1,4 @@
+import { readdirSync } from 'node:fs';
 import js from '@eslint/js';
 import { createNodeResolver, importX } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
@@ -11,6 +12,23 @@ const report = './frontend/report';
 const intake = './frontend/intake';
 const service = './frontend/service';
 const wire = './frontend/wire.ts';
+
+// The views: a folder per page (the one holding its …Page.tsx), the shell that puts them together
+// (views/app), and folders of what several pages share. Only the shell reaches into the pages; a page
+// imports no other page, and a shared folder none at all.
+const viewFolders = readdirSync(`${import.meta.dirname}/frontend/views`, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory())
+  .map((entry) => entry.name);
+const pages = viewFolders.filter((folder) =>
+  readdirSync(`${import.meta.dirname}/frontend/views/${folder}`).some((file) => file.endsWith('Page.tsx')),
+);
+const pageZones = viewFolders
+  .filter((folder) => folder !== 'app')
+  .map((folder) => ({
+    target: `${views}/${folder}`,
+    from: [`${views}/app`, ...pages.filter((page) => page !== folder).map((page) => `${views}/${page}`)],
+    message: 'Only the shell (views/app) reaches into the pages: what pages share lives in a folder of its own.',
+  }));
 
 /** Lets `files` import only types from the folders that `pattern` names; a test (and the report tests' record helper) may build its records with anything. */
 function typesOnlyFrom(files, regex, message) {
@@ -60,6 +78,7 @@ export default tseslint.config(
               from: [views, report, intake, service],
               message: 'The wire readers sit under every layer and import none.',
             },
+            ...pageZones,
           ],
         },
       ],
