@@ -1,13 +1,17 @@
 import { describe, expect, it } from 'vitest';
-import { countReferences, type ReferenceBlock } from './references';
+import { countReferences, readsAsCitation, type ReferenceBlock } from './references';
 
-/** "# text" is a level-1 heading, "## text" level 2, "| text" a table row, "> text" a hanging indent. */
+/**
+ * "# text" is a level-1 heading, "## text" level 2, "~# text" a level-1 heading by the shape of its
+ * text alone, "| text" a table row, "> text" a hanging indent.
+ */
 const blocks = (...lines: string[]): ReferenceBlock[] =>
   lines.map((line) => {
-    const [, marks, text] = /^(#+ |\| |> )?(.*)$/.exec(line)!;
+    const [, shaped, marks, text] = /^(~?)(#+ |\| |> )?(.*)$/.exec(line)!;
     return {
       text,
       level: marks?.startsWith('#') ? marks.length - 1 : 0,
+      shaped: shaped === '~',
       row: marks === '| ',
       hanging: marks === '> ',
     };
@@ -145,7 +149,32 @@ describe('countReferences', () => {
     ],
     ['a heading "参考文献：" with a colon still counts', blocks('参考文献：', entry(1)), { found: true, count: 1 }],
     ['a heading with nothing under it', blocks('# References', '# Index'), { found: true, count: 0 }],
+    [
+      'entries a reader took for headings by their number alone stay in the list',
+      blocks('# 一、研究背景', 'Text.', 'REFERENCES', '~# 1、张三. 新闻学概论. 北京, 2018.', '~# 2、李四. 传播学教程.'),
+      { found: true, count: 2 },
+    ],
+    [
+      'a heading of the list’s level still ends it',
+      blocks('# 参考文献', '~## 1. 张三. 新闻学概论.', '# 作者简介', '~## 2. 王五. 某某大学教授.'),
+      { found: true, count: 1 },
+    ],
   ])('%s', (_, input, expected) => {
     expect(countReferences(input)).toEqual(expected);
+  });
+});
+
+describe('readsAsCitation', () => {
+  it.each([
+    ['2、李四. 传播学教程. 北京, 2019.', true],
+    ['1. Smith, J. (2019). Reviewing theses at scale.', true],
+    ['12．王五．网络舆论研究．上海：人民出版社，2020．', true],
+    ['1. 张三. 新闻学概论. 北京出版社.', false],
+    ['3.2 2019年以来的变化', false],
+    ['4.1.2 2019年. 样本描述与统计', false],
+    ['3、研究设计. 2019', false],
+    ['2.1 样本选择', false],
+  ])('%s → %s', (text, expected) => {
+    expect(readsAsCitation(text)).toBe(expected);
   });
 });
