@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { DOCUMENT_XML_TOO_LARGE, MAX_DOCUMENT_XML_BYTES, parseDocx, readBody, readStyles, W_NS } from './docx';
 import {
+  contentsField,
   coreXml,
   docxBytes,
   docxOfSize,
@@ -426,8 +427,127 @@ describe('parseDocx counts, title and warnings', () => {
       'My Thesis',
     ],
     ['cut to 80 characters', para('题'.repeat(100), { pt: 20 }) + para('正文'.repeat(60)), {}, '题'.repeat(80)],
+    [
+      'the cell after a cover table’s title label, blanks between its characters',
+      table([
+        ['学 校', '某某大学'],
+        ['题    目', '新媒体环境下的舆论引导研究'],
+        ['学 院', '新闻与传播学院'],
+      ]) +
+        para('摘要', { style: 'Heading1' }) +
+        para('正文'.repeat(30)),
+      {},
+      '新媒体环境下的舆论引导研究',
+    ],
+    [
+      'a label “论文题目：” over a larger cover label, and “Title” in English',
+      para('本科毕业论文', { pt: 26, bold: true }) +
+        table([
+          ['论文题目：', '基于知识图谱的电影推荐系统'],
+          ['Title', 'A Movie Recommender Built on a Knowledge Graph'],
+        ]) +
+        para('第一章 绪论'),
+      {},
+      '基于知识图谱的电影推荐系统',
+    ],
+    [
+      'else the most prominent cover cell',
+      table([[{ text: '新媒体环境下的舆论引导研究', pt: 22, bold: true }], ['学院：新闻与传播学院']]) +
+        para('第一章 绪论') +
+        para('正文'.repeat(30)),
+      {},
+      '新媒体环境下的舆论引导研究',
+    ],
+    [
+      'a heading followed by the table of contents',
+      para('新媒体环境下的舆论引导研究', { style: 'Heading1' }) +
+        para('目录', { style: 'TOCHeading' }) +
+        para('第一章 绪论\t1', { style: 'TOC1' }) +
+        para('第一章 绪论', { style: 'Heading1' }),
+      {},
+      '新媒体环境下的舆论引导研究',
+    ],
   ])('title: %s', async (_, body, parts, title) => {
     expect((await read(body, 'My Thesis.DOCX', parts)).title).toBe(title);
+  });
+
+  const tocStyles = stylesXml([
+    { id: 'a', name: 'Normal', isDefault: true },
+    { id: '1', name: 'heading 1', basedOn: 'a', outline: 0 },
+    { id: '10', name: 'toc 1', basedOn: 'a' },
+    { id: '20', name: 'toc 2', basedOn: 'a' },
+  ]);
+  it.each<[string, string, string[]]>([
+    [
+      'a heading over contents lines in toc styles is the title, and the lines are no headings',
+      para('新媒体环境下的舆论引导研究', { style: '1' }) +
+        para('第一章 绪论\t1', { style: '10' }) +
+        para('1.1 研究背景\t2', { style: '20' }) +
+        para('第二章 研究设计\t5', { style: '10' }) +
+        para('第一章 绪论', { style: '1' }) +
+        para('正文。') +
+        para('第二章 研究设计', { style: '1' }),
+      ['前置', '第一章 绪论', '第二章 研究设计'],
+    ],
+    [
+      'a heading over a contents field whose lines have no style, the contents’ heading between',
+      para('User Guide', { style: '1' }) +
+        para('Table of Contents', { style: '1' }) +
+        contentsField('Overview 4') +
+        para('Concepts 6') +
+        para('Overview', { style: '1' }) +
+        para('Concepts', { style: '1' }),
+      ['前置', 'Table of Contents', 'Overview', 'Concepts'],
+    ],
+    [
+      'a first chapter that the contents list stays a chapter',
+      para('Document versions', { style: '1' }) +
+        para('1.Document versions\t2', { style: '10' }) +
+        para('2.Introduction\t5', { style: '10' }) +
+        para('Introduction', { style: '1' }),
+      ['Document versions', 'Introduction'],
+    ],
+    [
+      'a first heading without contents after it stays a chapter',
+      para('Introduction', { style: '1' }) + para('Text.') + para('Method', { style: '1' }),
+      ['Introduction', 'Method'],
+    ],
+  ])('contents: %s', async (_, body, chapters) => {
+    const result = await read(body, 'thesis.docx', { styles: tocStyles });
+    expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual(chapters);
+    expect(result.chapterCount).toBe(chapters.filter((c) => c !== '前置').length);
+  });
+
+  it.each<[string, string, [number, number, number]]>([
+    [
+      'under 参考文献 without a level-1 heading, numbered entries stay entries and the list goes on',
+      para('一、研究背景') +
+        para('正文。') +
+        para('二、研究方法') +
+        para('参考文献') +
+        para('1、张三. 新闻学概论. 北京, 2018.') +
+        para('2、李四. 传播学教程. 北京出版社.'),
+      [2, 0, 2],
+    ],
+    [
+      'in a styled thesis, short numbered entries are not sections',
+      para('绪论', { style: 'Heading1' }) +
+        para('研究背景', { style: 'Heading2' }) +
+        para('参考文献', { style: 'Heading1' }) +
+        ['张三', '李四', '王五', '赵六'].map((name, k) => para(`${k + 1}. ${name}. 新闻学概论.`)).join(''),
+      [1, 1, 4],
+    ],
+    [
+      'outside a reference list, a numbered citation is no heading, a numbered heading still is',
+      para('第一章 绪论') +
+        para('1. 王五. 网络舆论研究. 上海: 人民出版社, 2020.') +
+        para('1.1 研究背景') +
+        para('3.2 2019年以来的变化'),
+      [1, 2, 0],
+    ],
+  ])('numbered entries: %s', async (_, body, counts) => {
+    const result = await read(body);
+    expect([result.chapterCount, result.sectionCount, result.refCount]).toEqual(counts);
   });
 
   it('reports the file name unchanged and a whole number of milliseconds', async () => {

@@ -6,7 +6,7 @@
  */
 import JSZip from 'jszip';
 import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
-import { countReferences, type ReferenceBlock } from './references';
+import { countReferences, readsAsCitation, referenceSpan, startsEntry, type ReferenceBlock } from './references';
 
 /** Main namespace of transitional WordprocessingML, the form nearly every document is saved in. */
 export const W_NS = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main';
@@ -51,6 +51,14 @@ const MATTER = /^(参考文献|references|致谢|附录|摘要|abstract|关键�
 const CAPITALS_HEADING = /^[^a-z]*[A-Z]{2}[^a-z]*$/;
 const SENTENCE_END = /[.。!！?？;；:：,，]$/;
 const NOT_A_TITLE = /^(摘要|abstract)/i;
+/** Word's contents styles, "toc 1" to "toc 9": a contents line is never a heading. */
+const TOC_STYLE = /^toc\s*[1-9]$/i;
+/** A field that builds a table of contents: `TOC \o "1-3" \h`. */
+const TOC_FIELD = /^\s*TOC\b/;
+/** The heading over a table of contents, which belongs to it. */
+const CONTENTS_HEADING = /^(?:目\s*录|contents|table of contents)$/i;
+/** The label before a cover table's title cell: "题目", "论 文 题 目：", "Title". */
+const TITLE_LABEL = /^(?:(?:论\s*文\s*)?题\s*目|t\s*i\s*t\s*l\s*e)\s*[:：]?$/i;
 /** Metadata titles that name no document: empty, a placeholder, or a file name. */
 const GENERIC_TITLE =
   /^(?:|title|untitled|document|contents|文档|标题|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))$/i;
@@ -180,6 +188,8 @@ interface StyleFacts {
   level: number;
   /** The style is Word's Title style, or based on it. */
   title: boolean;
+  /** One of the contents styles (not inherited: a style based on one is no contents line). */
+  toc: boolean;
   /** Type size in half-points. */
   size: number;
   bold: boolean;
@@ -238,6 +248,7 @@ export function readStyles(xml: string | undefined): StyleTable {
   const inherited: StyleFacts = {
     level: 0,
     title: false,
+    toc: false,
     size: defaults.size ?? DEFAULT_SIZE,
     bold: defaults.bold ?? false,
     centred: false,
@@ -257,6 +268,7 @@ export function readStyles(xml: string | undefined): StyleTable {
     const facts: StyleFacts = {
       level,
       title: style.name.toLowerCase() === 'title' || parent.title,
+      toc: TOC_STYLE.test(style.name),
       size: style.size ?? parent.size,
       bold: style.bold ?? parent.bold,
       centred: style.centred ?? parent.centred,
@@ -274,11 +286,16 @@ export interface DocxParagraph {
   text: string;
   /** 1 to 9, counted from the document's top level; 0 for body text. */
   level: number;
-  /** The table row it stands in, if any. */
+  /** The level comes from the shape of its text alone, not from a style or outline level. */
+  shaped: boolean;
+  /** The table row it stands in, if any, and the cell. */
   row: Element | null;
+  cell: Element | null;
   /** It stands in a text box. */
   inBox: boolean;
   style: StyleFacts;
+  /** It is a line of a table of contents. */
+  toc: boolean;
   /** It was the document's only top-level heading, at its start, over lower ones: the title. */
   headingTitle: boolean;
   /** Its first line hangs out left of the rest. */
@@ -320,11 +337,13 @@ export function readBody(tree: Document, styles: StyleTable): Body {
   for (let k = 0; k < elements.length; k++) {
     const element = elements[k];
     let row: Element | null = null;
+    let cell: Element | null = null;
     let inBox = false;
     let fallback = false;
     for (let up = element.parentElement; up && up !== root; up = up.parentElement) {
       const name = up.localName;
       if (name === 'tr') row ??= up;
+      else if (name === 'tc') cell ??= up;
       else if (name === 'txbxContent') inBox = true;
       else if (name === 'Fallback' && up.namespaceURI === MC_NS) fallback = true;
     }
@@ -354,20 +373,36 @@ export function readBody(tree: Document, styles: StyleTable): Body {
         }
       }
     }
-    const style = (styleId ? styles.lookup(styleId) : undefined) ?? styles.base;
+    const found = styleId ? styles.lookup(styleId) : undefined;
+    const style = found ?? styles.base;
+    const toc = found ? found.toc : TOC_STYLE.test(styleId);
     const text = paragraphText(element, ns);
+    let level = 0;
+    let shaped = false;
+    if (text && !row && !inBox && !toc) {
+      level = styledLevel(styleId, style, outline);
+      if (level === 0) {
+        level = shapeLevel(text);
+        shaped = level > 0;
+      }
+    }
     paragraphs.push({
       element,
       text,
-      level: text && !row && !inBox ? headingLevel(styleId, style, outline, text) : 0,
+      level,
+      shaped,
       row,
+      cell,
       inBox,
       style,
+      toc,
       headingTitle: false,
       hanging,
       centred,
     });
   }
+  keepReferenceEntries(paragraphs);
+  findContentsTitle(paragraphs, ns);
   findTopLevel(paragraphs, ns);
   const figures = root.getElementsByTagNameNS(ns, 'drawing').length + root.getElementsByTagNameNS(ns, 'pict').length;
   return { ns, paragraphs, figures };
@@ -445,20 +480,71 @@ function lookOf(paragraph: DocxParagraph, ns: string): Look {
   return paragraph.look;
 }
 
-/** 1 to 9 from the paragraph's style, its outline level or the shape of its text; 0 is body text. */
-function headingLevel(styleId: string, style: StyleFacts | undefined, outline: number, text: string): number {
+/** 1 to 9 from the paragraph's style or its outline level; 0 where neither sets one. */
+function styledLevel(styleId: string, style: StyleFacts, outline: number): number {
   if (styleId) {
-    if (style && style.level > 0) return style.level;
+    if (style.level > 0) return style.level;
     const named = STYLE_HEADING.exec(styleId);
     if (named) return Number(named[1]);
     if (STYLE_DIGIT.test(styleId)) return Number(styleId);
   }
   if (outline >= 0 && outline < 9) return outline + 1;
-  if (CHAPTER_SHAPE.test(text)) return 1;
-  if (text.length < 40 && (SECTION_NUMERAL.test(text) || (SECTION_NUMBER.test(text) && TWO_HANZI.test(text)))) {
-    return 2;
-  }
   return 0;
+}
+
+/** A heading by the shape of its text: "第三章 …" is 1, "一、…" and "2.1 样本选择" 2, a citation none. */
+function shapeLevel(text: string): number {
+  if (CHAPTER_SHAPE.test(text)) return 1;
+  if (text.length >= 40) return 0;
+  if (SECTION_NUMERAL.test(text)) return 2;
+  return SECTION_NUMBER.test(text) && TWO_HANZI.test(text) && !readsAsCitation(text) ? 2 : 0;
+}
+
+/** Inside the reference list, a paragraph taken for a heading by its number alone is an entry. */
+function keepReferenceEntries(paragraphs: DocxParagraph[]) {
+  if (!paragraphs.some((p) => p.shaped)) return;
+  const span = referenceSpan(paragraphs.map((p) => ({ text: p.text, level: p.level, shaped: p.shaped, row: !!p.row })));
+  if (!span) return;
+  for (let k = span.heading + 1; k < span.end; k++) {
+    const p = paragraphs[k];
+    if (p.shaped && startsEntry(p.text)) {
+      p.level = 0;
+      p.shaped = false;
+    }
+  }
+}
+
+/**
+ * A first heading followed by a table of contents before the next heading of its level is the
+ * document's title set in a heading style, unless the contents list it (then it is a chapter) or
+ * a paragraph in the Title style comes before it. The contents' own heading belongs to them.
+ */
+function findContentsTitle(paragraphs: DocxParagraph[], ns: string) {
+  const first = paragraphs.findIndex((p) => p.level >= 1 && p.level <= 3);
+  if (first < 0) return;
+  const heading = paragraphs[first];
+  if (MATTER.test(heading.text) || CONTENTS_HEADING.test(heading.text)) return;
+  if (paragraphs.slice(0, first).some((p) => p.style.title && p.text)) return;
+  const lines: string[] = [];
+  let contents = false;
+  for (let k = first + 1; k < paragraphs.length; k++) {
+    const p = paragraphs[k];
+    if (p.level >= 1 && p.level <= heading.level && !CONTENTS_HEADING.test(p.text)) break;
+    if (p.toc) lines.push(p.text);
+    contents ||= p.toc || startsContentsField(p.element, ns);
+  }
+  if (!contents || lines.some((line) => line.includes(heading.text))) return;
+  heading.level = 0;
+  heading.headingTitle = true;
+}
+
+/** The paragraph holds the start of a TOC field, as a field code or a simple field. */
+function startsContentsField(paragraph: Element, ns: string): boolean {
+  const codes = paragraph.getElementsByTagNameNS(ns, 'instrText');
+  for (let k = 0; k < codes.length; k++) if (TOC_FIELD.test(codes[k].textContent ?? '')) return true;
+  const simple = paragraph.getElementsByTagNameNS(ns, 'fldSimple');
+  for (let k = 0; k < simple.length; k++) if (TOC_FIELD.test(attribute(simple[k], ns, 'instr'))) return true;
+  return false;
 }
 
 /**
@@ -490,9 +576,10 @@ const isCapitalsHeading = (text: string) =>
   text.length <= 60 && CAPITALS_HEADING.test(text) && !SENTENCE_END.test(text);
 
 /**
- * The Title style's paragraphs (consecutive ones joined), else the title heading, else the most
- * prominent paragraph before the first chapter (largest type, then centred, then bold) where one
- * stands out from the body text, else the first one there of at least 6 characters.
+ * The Title style's paragraphs (consecutive ones joined), else the cell after a title label in a
+ * cover table, else the title heading, else the most prominent paragraph before the first chapter
+ * (largest type, then centred, then bold) where one stands out from the body text, else the most
+ * prominent cover cell that does, else the first paragraph there of at least 6 characters.
  */
 function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined {
   const shown = paragraphs.filter((p) => p.text && !p.row);
@@ -504,26 +591,60 @@ function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined 
     }
     return title;
   }
+  const firstChapter = shown.findIndex((p) => p.level === 1);
+  const end = Math.min(firstChapter < 0 ? shown.length : firstChapter, TITLE_WINDOW);
+  const cells = coverCells(paragraphs, end === shown.length ? undefined : shown[end]);
+  const labelled = labelledTitle(cells);
+  if (labelled) return labelled;
   const heading = shown.find((p) => p.headingTitle);
   if (heading) return heading.text;
 
-  const firstChapter = shown.findIndex((p) => p.level === 1);
-  const end = Math.min(firstChapter < 0 ? shown.length : firstChapter, TITLE_WINDOW);
   const before = shown.slice(0, end);
   const after = shown.slice(end, end + BODY_SAMPLE).filter((p) => p.level === 0);
   const body = bodyShape(after.length > 0 ? after : before, ns);
+  const prominent = mostProminent(before, body, ns) ?? mostProminent(cells, body, ns);
+  if (prominent) return prominent.text;
+  // Where nothing stands out by its type, the first paragraph of some length on the page.
+  return before.find((p) => !p.inBox && p.text.length >= 6 && !NOT_A_TITLE.test(p.text))?.text;
+}
+
+/** The paragraph that stands out most from the body by its type (size, then centred, then bold). */
+function mostProminent(candidates: DocxParagraph[], body: number[], ns: string): DocxParagraph | undefined {
   const score = (p: DocxParagraph) => {
     const look = lookOf(p, ns);
     return [look.size, look.centred ? 1 : 0, look.bold ? 1 : 0];
   };
-  let best = -1;
-  for (let k = 0; k < before.length; k++) {
-    if (NOT_A_TITLE.test(before[k].text)) continue;
-    if (compare(score(before[k]), best < 0 ? body : score(before[best])) > 0) best = k;
+  let best: DocxParagraph | undefined;
+  let bestScore = body;
+  for (const p of candidates) {
+    if (NOT_A_TITLE.test(p.text)) continue;
+    const s = score(p);
+    if (compare(s, bestScore) > 0) [best, bestScore] = [p, s];
   }
-  if (best >= 0) return before[best].text;
-  // Where nothing stands out by its type, the first paragraph of some length on the page.
-  return before.find((p) => !p.inBox && p.text.length >= 6 && !NOT_A_TITLE.test(p.text))?.text;
+  return best;
+}
+
+/** The non-empty paragraphs of table cells that stand before `stop` (the first chapter), if any. */
+function coverCells(paragraphs: DocxParagraph[], stop: DocxParagraph | undefined): DocxParagraph[] {
+  const cells: DocxParagraph[] = [];
+  for (const p of paragraphs) {
+    if (p === stop) break;
+    if (p.row && p.cell && p.text) cells.push(p);
+  }
+  return cells;
+}
+
+/** The text of the cell after a title label in the same row ("题 目 ｜ 新媒体环境下的舆论引导研究"). */
+function labelledTitle(cells: DocxParagraph[]): string | undefined {
+  for (let k = 0; k < cells.length; k++) {
+    if (!TITLE_LABEL.test(cells[k].text)) continue;
+    const next = cells.findIndex((p, j) => j > k && p.cell !== cells[k].cell);
+    if (next < 0 || cells[next].row !== cells[k].row) continue;
+    const texts: string[] = [];
+    for (let j = next; j < cells.length && cells[j].cell === cells[next].cell; j++) texts.push(cells[j].text);
+    return texts.join(' ');
+  }
+  return undefined;
 }
 
 /** The size that most of the text is set in, neither centred nor bold. */
