@@ -102,6 +102,66 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect(result.title).toBe('A Title Set Across Both Columns');
   });
 
+  describe('reads two columns on a later page around a float across both', () => {
+    const lines = (side: string) =>
+      Array.from({ length: 14 }, (_, i) => `${side}栏第${String(i + 1).padStart(2, '0')}行${'文'.repeat(30)}`);
+    const left = lines('左');
+    const right = lines('右');
+    /** A table spanning both columns, its middle cells across the gutter, from `top` down. */
+    const wideTable = (top: number) => [
+      { x: 60, y: top, text: 'Table 1: Scores of every method on the test set' },
+      ...Array.from({ length: 18 }, (_, i) => [
+        { x: 60, y: top - 20 - i * 14, text: `Method ${i + 1}` },
+        { x: 230, y: top - 20 - i * 14, text: `accuracy over all folds 0.${70 + i}` },
+        { x: 470, y: top - 20 - i * 14, text: 'fast' },
+      ]).flat(),
+    ];
+    const tableRows = Array.from({ length: 18 }, (_, i) => `Method ${i + 1} accuracy over all folds 0.${70 + i} fast`);
+
+    /** The first page, whose title block may hold columns of its own. */
+    const before = [...filler, '第一页到此结束。'];
+
+    it.each<[string, PdfText[], string[]]>([
+      [
+        // The columns take less than half of the page's text: their gutter is sought under the float.
+        'a table that fills the top of the page',
+        [
+          ...wideTable(820),
+          ...column([h('1. Introduction'), ...left], 40, 540),
+          ...column([...right.slice(0, 7), '', h('2. Method'), ...right.slice(7, 13)], 310, 540),
+        ],
+        [
+          'Table 1: Scores of every method on the test set',
+          tableRows.join(' '),
+          '1. Introduction',
+          left.join('') + right.slice(0, 7).join(''),
+          '2. Method',
+          right.slice(7, 13).join(''),
+        ],
+      ],
+      [
+        'a table at the foot of the page',
+        [
+          ...column([h('1. Introduction'), ...left], 40),
+          ...column([...right.slice(0, 7), '', h('2. Method'), ...right.slice(7, 13)], 310),
+          ...wideTable(560),
+        ],
+        [
+          '1. Introduction',
+          left.join('') + right.slice(0, 7).join(''),
+          '2. Method',
+          right.slice(7, 13).join(''),
+          'Table 1: Scores of every method on the test set',
+          tableRows.join(' '),
+        ],
+      ],
+    ])('%s', async (_, pieces, paragraphs) => {
+      const result = await read([{ texts: column(before) }, { texts: pieces }]);
+      expect(texts(result)).toEqual([before.join(''), ...paragraphs]);
+      expect(result.chapterCount).toBe(2);
+    });
+  });
+
   it('reads one column of long lines as one, although no line starts in its middle', async () => {
     const lines = Array.from({ length: 44 }, (_, i) => `line ${i} of a text that runs across the whole page`);
     const result = await read([{ texts: [...column(lines.slice(0, 22)), ...column(lines.slice(22), 50, 490)] }]);

@@ -137,6 +137,24 @@ export function classifyHeading(text: string): number {
 export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePage = false): number | null {
   const placed = pieces.filter((p) => p.str.trim());
   if (placed.length < 40) return null;
+  return searchGutter(placed, pageWidth, titlePage)?.page ?? null;
+}
+
+/** A gutter found over a stretch of the page: its x and the stretch's bottom and top. */
+interface Stretch {
+  x: number;
+  bottom: number;
+  top: number;
+}
+
+/**
+ * The gutter search over a set of non-blank pieces: `page` is the gutter of the whole set, by the
+ * rules of `findColumnGutter`; `region`, where the set has none, the gutter of a stretch from the
+ * top or down to the foot of the set, a quarter of its height or more, with columns of lines on
+ * both sides measured against that stretch alone, as under a full-width float that leaves the
+ * columns less than half of the page.
+ */
+function searchGutter(placed: TextPiece[], pageWidth: number, titlePage: boolean) {
   const binCount = Math.max(0, Math.ceil(pageWidth / 2));
   const first = Math.floor((0.35 * pageWidth) / 2);
   const last = Math.min(binCount - 1, Math.floor((0.65 * pageWidth) / 2));
@@ -144,12 +162,16 @@ export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePa
 
   let top = -Infinity;
   let bottom = Infinity;
+  const heights: number[] = [];
   for (const p of placed) {
     top = Math.max(top, p.transform[5] + (p.height || 0));
     bottom = Math.min(bottom, p.transform[5]);
+    heights.push(p.height || 0);
   }
   const bodyHeight = top - bottom;
   if (!(bodyHeight > 0)) return null;
+  // Five rows of text on each side take more than this much height.
+  const fewestRows = 3 * Math.max(4, medianOf(heights));
 
   // For every bin of the search range: the tallest stretch of the body that no piece crosses
   // there and that has text on both sides of the bin.
@@ -162,6 +184,25 @@ export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePa
     for (let bin = from; bin <= to; bin++) crossing[bin - first].push(p.transform[5]);
   }
   const free = new Uint8Array(last - first + 1);
+  const freeRegion = new Uint8Array(last - first + 1);
+  const stretches: { bottom: number; height: number }[] = [];
+  // Neighbouring bins free over the same stretch split its pieces alike: it is judged once.
+  let judged = new Map<number, boolean>();
+  let judgedStretch = '';
+  const columnsBeside = (x: number, from: number, height: number, reach: number, textColumns = false) => {
+    const stretch = `${from}\u0000${height}`;
+    if (stretch !== judgedStretch) {
+      judged = new Map();
+      judgedStretch = stretch;
+    }
+    const key = textColumns ? -reach : reach;
+    let ok = judged.get(key);
+    if (ok === undefined) {
+      ok = bothSides(placed, x, from, from + height, pageWidth, reach, textColumns);
+      judged.set(key, ok);
+    }
+    return ok;
+  };
   for (let i = 0; i < crossing.length; i++) {
     const ys = crossing[i].sort((a, b) => b - a);
     let stretchTop = top;
@@ -174,17 +215,39 @@ export function findColumnGutter(pieces: TextPiece[], pageWidth: number, titlePa
       }
       stretchTop = Math.min(stretchTop, y - 1);
     }
+    stretches.push({ bottom: bestBottom, height: best });
+    if (best < fewestRows) {
+      judgedStretch = '';
+      continue;
+    }
+    const x = (first + i) * 2;
     // Most of the body, or on a title page the whole of it under the title block, which is then
     // also the height a short column is measured against.
     const underTitle = titlePage && bestBottom < bottom;
     const tall = best >= 0.5 * bodyHeight || (underTitle && best >= 0.3 * bodyHeight);
     const reach = underTitle ? best : bodyHeight;
-    if (tall && bothSides(placed, (first + i) * 2, bestBottom, bestBottom + best, pageWidth, reach)) free[i] = 1;
+    if (tall && columnsBeside(x, bestBottom, best, reach)) free[i] = 1;
+    // A float spanning both columns stands at the top or the foot of the page; a stretch closed
+    // in by full-width lines above and below is a table set in a column of text.
+    else if (
+      best >= 0.25 * bodyHeight &&
+      (bestBottom < bottom || bestBottom + best >= top) &&
+      columnsBeside(x, bestBottom, best, best, true)
+    )
+      freeRegion[i] = 1;
   }
 
   const band = longestRun(free);
-  if (band.length < 4) return null;
-  return (first + band.start + band.length / 2) * 2;
+  if (band.length >= 4) return { page: (first + band.start + band.length / 2) * 2, region: null };
+  const regionBand = longestRun(freeRegion);
+  if (regionBand.length < 4) return null;
+  const stretch = stretches[regionBand.start + Math.floor(regionBand.length / 2)];
+  const region: Stretch = {
+    x: (first + regionBand.start + regionBand.length / 2) * 2,
+    bottom: stretch.bottom,
+    top: stretch.bottom + stretch.height,
+  };
+  return { page: undefined, region };
 }
 
 /** The longest run of consecutive set flags. */
@@ -205,7 +268,9 @@ function longestRun(flags: Uint8Array): { start: number; length: number } {
  * (the sections of a contents page), and two in three run on without a gap wider than two ems, as
  * lines of text do and the cells of a table do not. The taller column covers at least half of the
  * stretch; the other may stop short, as on a last page, but then starts level with it: a side under
- * half of `reach` (the body's height) that starts lower is one half of a table.
+ * half of `reach` (the body's height) that starts lower is one half of a table. `textColumns`
+ * asks for more, as beside a float, where a table set in one column must not pass: two columns of
+ * like width, each three tenths of the page or more, half of whose rows run to its right edge.
  */
 function bothSides(
   pieces: TextPiece[],
@@ -214,6 +279,7 @@ function bothSides(
   top: number,
   pageWidth: number,
   reach: number,
+  textColumns = false,
 ): boolean {
   // Rows 5 units high, so that a line's raised and lowered pieces stay in one.
   const left = new Map<number, [number, number][]>();
@@ -226,7 +292,9 @@ function bothSides(
     const end = start + Math.max(0, p.width ?? 0);
     const side = start < x ? left : right;
     const row = Math.round(y / 5);
-    side.set(row, [...(side.get(row) ?? []), [start, end]]);
+    const cells = side.get(row);
+    if (cells) cells.push([start, end]);
+    else side.set(row, [[start, end]]);
     heights.push(p.height || 0);
   }
   const em = Math.max(4, medianOf(heights));
@@ -235,9 +303,13 @@ function bothSides(
     const ys = [...rows.keys()];
     if (ys.length < 5) return null;
     const spans = [...rows.values()].map((row) => row.sort((a, b) => a[0] - b[0]));
-    const from = Math.min(...spans.map((row) => row[0][0]));
-    const to = Math.max(...spans.flat().map((r) => r[1]));
-    if (to - from < 0.2 * pageWidth) return null;
+    let from = Infinity;
+    let to = -Infinity;
+    for (const row of spans) {
+      from = Math.min(from, row[0][0]);
+      for (const cell of row) to = Math.max(to, cell[1]);
+    }
+    if (to - from < (textColumns ? 0.3 : 0.2) * pageWidth) return null;
     const starts = spans.map((row) => row[0][0]);
     const aligned = Math.max(
       starts.filter((x0) => x0 - from <= 3 * em).length,
@@ -252,26 +324,62 @@ function bothSides(
       return true;
     }).length;
     if (aligned * 2 < spans.length || runOn * 3 < spans.length * 2) return null;
-    return { top: Math.max(...ys) * 5, height: (Math.max(...ys) - Math.min(...ys)) * 5 };
+    const full = spans.filter((row) => row.some((cell) => cell[1] >= to - 3 * em)).length;
+    if (textColumns && full * 2 < spans.length) return null;
+    return { top: Math.max(...ys) * 5, height: (Math.max(...ys) - Math.min(...ys)) * 5, width: to - from };
   };
   const l = column(left);
   const r = column(right);
   if (!l || !r || Math.max(l.height, r.height) < (top - bottom) / 2) return false;
+  if (textColumns && Math.min(l.width, r.width) < 0.7 * Math.max(l.width, r.width)) return false;
   return Math.min(l.height, r.height) >= reach / 2 || Math.abs(l.top - r.top) <= 2 * em;
 }
 
 /**
  * The lines of one page in reading order. With a gutter, the page is cut into horizontal bands:
  * a band whose pieces all keep to one side of the gutter is read left column first, then right;
- * a band crossing it (a title block, a wide figure) is read as it stands.
+ * a band crossing it (a title block, a wide figure) is read as it stands. Without one, a stretch
+ * of columns under or over a full-width block (a float and its caption) is read by its own
+ * gutter, and what stands above and below it is read the same way.
  */
 export function layoutPage(pieces: TextPiece[], pageWidth: number, page: number): PdfLine[] {
-  const gutter = findColumnGutter(pieces, pageWidth, page === 1);
-  if (gutter === null) return assembleLines(pieces, page);
-  const crosses = (p: TextPiece) =>
-    p.transform[4] < gutter && p.transform[4] + Math.max(0, p.width ?? 0) > gutter && p.str.trim() !== '';
+  const placed = pieces.filter((p) => p.str.trim());
+  if (placed.length < 40) return assembleLines(placed, page);
+  return readRegion(placed, pageWidth, page, page === 1);
+}
+
+function readRegion(placed: TextPiece[], pageWidth: number, page: number, titlePage: boolean): PdfLine[] {
+  const found = searchGutter(placed, pageWidth, titlePage);
+  if (!found) return assembleLines(placed, page);
+  if (found.page !== undefined) return readBands(placed, found.page, page);
+  const { x, bottom, top } = found.region;
+  const at = (p: TextPiece) => p.transform[5];
+  return [
+    ...readRegion(
+      placed.filter((p) => at(p) > top),
+      pageWidth,
+      page,
+      false,
+    ),
+    ...readBands(
+      placed.filter((p) => at(p) >= bottom && at(p) <= top),
+      x,
+      page,
+    ),
+    ...readRegion(
+      placed.filter((p) => at(p) < bottom),
+      pageWidth,
+      page,
+      false,
+    ),
+  ];
+}
+
+/** Reads bands of pieces top down: across the gutter as they stand, else left of it, then right. */
+function readBands(placed: TextPiece[], gutter: number, page: number): PdfLine[] {
+  const crosses = (p: TextPiece) => p.transform[4] < gutter && p.transform[4] + Math.max(0, p.width ?? 0) > gutter;
   // Bands: runs of pieces, top down, that either cross the gutter or keep to its sides.
-  const sorted = pieces.filter((p) => p.str.trim()).sort((a, b) => b.transform[5] - a.transform[5]);
+  const sorted = [...placed].sort((a, b) => b.transform[5] - a.transform[5]);
   const crossingYs = sorted.filter(crosses).map((p) => p.transform[5]);
   const tolerance = lineTolerance(sorted.map((p) => p.height || Math.abs(p.transform[3]) || 10));
   const inWide = (p: TextPiece) => crossingYs.some((c) => Math.abs(c - p.transform[5]) <= tolerance);
@@ -503,7 +611,8 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
       const newColumn = !sameColumn;
       const indent = indented(line) && line.x - line.left < 0.3 * (line.right - line.left);
       const short = shortLine(previous) && !OPEN_END.test(before);
-      const gap = sameColumn && previous.y - line.y > 1.5 * lineSpacing;
+      // Below the line before, in its column or in a block under it (a float under the columns).
+      const gap = previous.page === line.page && previous.y - line.y > 1.5 * lineSpacing;
       const shape =
         Math.abs(line.height - previous.height) > 0.15 * Math.min(line.height, previous.height) ||
         line.bold !== previous.bold;
