@@ -33,7 +33,7 @@ async function requests(path: string): Promise<number> {
 
 /** Resolves once the stand-in has received a request for `path`. */
 async function requested(path: string): Promise<void> {
-  while ((await requests(path)) === 0) await new Promise((resolve) => setTimeout(resolve, 50));
+  await standin.waitForRequest((log) => log.find((r) => r.method === 'GET' && r.path === path));
 }
 
 async function expectReportOf(id: string): Promise<void> {

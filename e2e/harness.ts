@@ -89,8 +89,44 @@ async function post(path: string, body: unknown): Promise<unknown> {
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(body ?? {}),
   });
-  if (!res.ok) throw new Error(`control ${path}: HTTP ${res.status}`);
+  if (!res.ok) throw new Error(`control ${path}: HTTP ${res.status}: ${await res.text()}`);
   return res.json();
+}
+
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** One read of the stand-in's request log; throws with what came when it is not a whole list. */
+async function readRequestLog(): Promise<LoggedRequest[]> {
+  const res = await fetch(`${STANDIN_URL}/__control/requests`);
+  const text = await res.text();
+  let log: unknown;
+  try {
+    log = JSON.parse(text);
+  } catch {
+    log = undefined;
+  }
+  if (!res.ok || !Array.isArray(log)) throw new Error(`request log: HTTP ${res.status}: ${text.slice(0, 2000)}`);
+  return log as LoggedRequest[];
+}
+
+/**
+ * Polls `read` until it yields a value or `timeoutMs` passes. A read that throws counts as not yet;
+ * at the limit the error names what the last read gave.
+ */
+async function pollFor<T>(read: () => Promise<T | undefined>, timeoutMs: number, what: string): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    let last: string;
+    try {
+      const value = await read();
+      if (value !== undefined) return value;
+      last = 'nothing yet';
+    } catch (error) {
+      last = error instanceof Error ? error.message : String(error);
+    }
+    if (Date.now() > deadline) throw new Error(`${what}: still not there after ${timeoutMs} ms (last read: ${last})`);
+    await pause(50);
+  }
 }
 
 export type { LoggedRequest, ScriptedAnswer } from '../standin/control';
@@ -101,8 +137,15 @@ export const standin = {
   next: (answer: ScriptedAnswer) => post('/__control/next', answer),
   seed: (reviews: unknown[], deviceId?: string) => post('/__control/seed', { reviews, deviceId }),
   config: (settings: StandinSettings) => post('/__control/config', settings),
-  async requests(): Promise<LoggedRequest[]> {
-    const res = await fetch(`${STANDIN_URL}/__control/requests`);
-    return (await res.json()) as LoggedRequest[];
+  /** The requests received since the last reset; a lost or cut answer is read again. */
+  requests: (): Promise<LoggedRequest[]> => pollFor(readRequestLog, 10_000, "the stand-in's request log"),
+  /** Waits until `find` finds something in the request log, and gives it. */
+  waitForRequest<T>(find: (log: LoggedRequest[]) => T | undefined, timeoutMs = 15_000): Promise<T> {
+    let seen: LoggedRequest[] = [];
+    return pollFor(async () => find((seen = await readRequestLog())), timeoutMs, 'awaited request').catch(
+      (error: Error) => {
+        throw new Error(`${error.message}; the log: ${JSON.stringify(seen.map((r) => `${r.method} ${r.path}`))}`);
+      },
+    );
   },
 };

@@ -54,12 +54,10 @@ async function submission(): Promise<LoggedRequest> {
 }
 
 async function reviewId(): Promise<string> {
-  for (;;) {
-    const log = await standin.requests();
-    const poll = log.find((r) => r.method === 'GET' && /^\/v1\/reviews\/rv/.test(r.path));
-    if (poll) return poll.path.slice('/v1/reviews/'.length);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const poll = await standin.waitForRequest((log) =>
+    log.find((r) => r.method === 'GET' && /^\/v1\/reviews\/rv/.test(r.path)),
+  );
+  return poll.path.slice('/v1/reviews/'.length);
 }
 
 const scriptErrors = () =>

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -44,8 +45,18 @@ std::vector<std::string> mergedEnvironment(const std::map<std::string, std::stri
   return out;
 }
 
+// A digits-only number, or nothing.
+std::optional<long> number(std::string_view text) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
 int connectTcp(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  timeval limit{30, 0};  // a peer that never answers must not hang the test
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -75,25 +86,46 @@ void writeAll(int fd, const std::string& data) {
   }
 }
 
-std::string dechunk(const std::string& body) {
+// The body of a chunked answer, or nothing when it is cut short or malformed.
+std::optional<std::string> dechunk(const std::string& body) {
   std::string out;
   std::size_t pos = 0;
   for (;;) {
     const std::size_t lineEnd = body.find("\r\n", pos);
-    if (lineEnd == std::string::npos) break;
-    const std::size_t size = std::stoul(body.substr(pos, lineEnd - pos), nullptr, 16);
-    if (size == 0) break;
+    if (lineEnd == std::string::npos) return std::nullopt;
+    std::size_t size = 0;
+    const auto [end, error] = std::from_chars(body.data() + pos, body.data() + lineEnd, size, 16);
+    if (error != std::errc() || end == body.data() + pos) return std::nullopt;
+    if (size == 0) return out;
+    if (lineEnd + 2 + size > body.size()) return std::nullopt;
     out += body.substr(lineEnd + 2, size);
     pos = lineEnd + 2 + size + 2;
   }
-  return out;
+}
+
+// How an answer reads in a failure message.
+std::string describe(const HttpResponse& response) {
+  if (response.status == 0) {
+    return response.body.empty() ? "no answer" : "a cut-short answer: " + response.body;
+  }
+  return "HTTP " + std::to_string(response.status) + ": " + response.body.substr(0, 2000);
+}
+
+// One read of the stand-in's request log; throws with what came when it is not a whole list.
+nlohmann::json readRequestLog() {
+  const HttpResponse response = httpRequest(Standin::kPort, "GET", "/__control/requests");
+  nlohmann::json log = nlohmann::json::parse(response.body, nullptr, false);
+  if (response.status != 200 || !log.is_array()) {
+    throw std::runtime_error("the stand-in's request log: " + describe(response));
+  }
+  return log;
 }
 
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv,
                  const std::map<std::string, std::string>& env, const fs::path& output,
-                 const fs::path& workingDirectory) {
+                 const fs::path& workingDirectory, const fs::path& errors) {
   const std::vector<std::string> environment = mergedEnvironment(env);
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -108,10 +140,12 @@ Process::Process(const std::vector<std::string>& argv,
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test run that was cut short
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err =
+        errors.empty() ? out : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::dup2(out, 2);
+    ::dup2(err, 2);
     ::execvpe(args[0], args.data(), envp.data());
     ::_exit(127);
   }
@@ -169,18 +203,28 @@ HttpResponse httpRequest(int port, const std::string& method, const std::string&
                    std::to_string(body.size()) + "\r\n\r\n" + body);
   const std::string response = readAll(fd);
   ::close(fd);
-  HttpResponse parsed;
+  const HttpResponse cutShort{0, response};
   const std::size_t headerEnd = response.find("\r\n\r\n");
-  if (response.size() < 12 || headerEnd == std::string::npos) return parsed;
-  parsed.status = std::stoi(response.substr(9, 3));
-  const std::string headers = response.substr(0, headerEnd);
-  parsed.body = response.substr(headerEnd + 4);
-  std::string lower = headers;
+  const std::optional<long> status = response.starts_with("HTTP/1.") && response.size() >= 12
+                                         ? number(response.substr(9, 3))
+                                         : std::nullopt;
+  if (headerEnd == std::string::npos || !status) return cutShort;
+  std::string lower = response.substr(0, headerEnd);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string content = response.substr(headerEnd + 4);
   if (lower.find("transfer-encoding: chunked") != std::string::npos) {
-    parsed.body = dechunk(parsed.body);
+    const std::optional<std::string> whole = dechunk(content);
+    if (!whole) return cutShort;
+    content = *whole;
+  } else if (const std::size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos) {
+    const std::size_t from = at + 17;
+    const std::size_t to = lower.find("\r\n", from);
+    std::string_view length(lower.data() + from,
+                            (to == std::string::npos ? lower.size() : to) - from);
+    while (length.starts_with(' ')) length.remove_prefix(1);
+    if (number(length) != static_cast<long>(content.size())) return cutShort;
   }
-  return parsed;
+  return {static_cast<int>(*status), content};
 }
 
 Standin::Standin(const fs::path& folder) {
@@ -200,18 +244,41 @@ Standin::Standin(const fs::path& folder) {
       std::vector<std::string>{"node", "--import", "tsx", "standin/main.ts", "--port",
                                std::to_string(kPort)},
       std::map<std::string, std::string>{}, log, REPO_ROOT);
-  const bool listening =
-      poll([&] { return readFile(log).find("standin listening") != std::string::npos; }, 60s);
-  if (!listening) throw std::runtime_error("the stand-in did not start: " + readFile(log));
+  // Ready when it answers, and it is this stand-in that answers: the port was free before it
+  // started, and it still runs (one that could not listen has ended).
+  std::string last = "no answer";
+  const bool answered = poll(
+      [&] {
+        if (!process_->running()) return true;
+        try {
+          readRequestLog();
+          return true;
+        } catch (const std::exception& error) {
+          last = error.what();
+          return false;
+        }
+      },
+      60s);
+  if (!answered || !process_->running()) {
+    throw std::runtime_error("the stand-in did not answer on port 5184 (last: " + last +
+                             "); its output:\n" + readFile(log));
+  }
 }
 
 void Standin::reset() {
-  httpRequest(kPort, "POST", "/__control/reset");
+  std::string last;
+  const bool done = poll(
+      [&] {
+        const HttpResponse response = httpRequest(kPort, "POST", "/__control/reset");
+        last = describe(response);
+        return response.status == 200;
+      },
+      10s);
+  if (!done) throw std::runtime_error("the stand-in did not reset: " + last);
 }
 
 nlohmann::json Standin::requests() {
-  const HttpResponse response = httpRequest(kPort, "GET", "/__control/requests");
-  return nlohmann::json::parse(response.body, nullptr, false);
+  return *poll([]() -> std::optional<nlohmann::json> { return readRequestLog(); }, 10s);
 }
 
 TestFolder::TestFolder() {
@@ -269,7 +336,10 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
                                  "--address=unix:path=" + bus.string()},
         std::map<std::string, std::string>{}, folder / ("bus-" + std::to_string(count) + ".log"));
-    poll([&] { return fs::exists(bus); }, 10s);
+    if (!poll([&] { return fs::exists(bus); }, 10s)) {
+      throw std::runtime_error("the session bus did not start: " +
+                               readFile(folder / ("bus-" + std::to_string(count) + ".log")));
+    }
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus.string();
     sessionEnv_ = {{"DBUS_SESSION_BUS_ADDRESS", env["DBUS_SESSION_BUS_ADDRESS"]},
                    {"HOME", env["HOME"]},
@@ -286,7 +356,7 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
                                  "printf '\\n' | exec gnome-keyring-daemon --foreground --unlock "
                                  "--components=secrets"},
         keyringEnv, folder / ("keyring-" + std::to_string(count) + ".log"));
-    poll(
+    const bool unlocked = poll(
         [&] {
           return runCommand({"dbus-send", "--session", "--print-reply",
                              "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -295,6 +365,10 @@ Shell::Shell(const fs::path& folder, ShellOptions options) {
                      .find("boolean true") != std::string::npos;
         },
         15s);
+    if (!unlocked) {
+      throw std::runtime_error("the keyring did not start: " +
+                               readFile(folder / ("keyring-" + std::to_string(count) + ".log")));
+    }
   }
   std::vector<std::string> argv = options.wrapper;
   argv.push_back(executable.string());
@@ -320,21 +394,27 @@ std::optional<std::string> visibleWindowNamed(const std::string& pattern,
       [&]() -> std::optional<std::string> {
         const std::string ids =
             runCommand({"xdotool", "search", "--onlyvisible", "--name", pattern});
-        if (ids.empty()) return std::nullopt;
-        return ids.substr(0, ids.find('\n'));
+        const std::string first = ids.substr(0, ids.find('\n'));
+        if (!number(first)) return std::nullopt;
+        return first;
       },
       limit);
 }
 
 std::string Shell::evaluate(const std::string& body) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, socket_.c_str(), sizeof address.sun_path - 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return "error hook not listening";
-  }
+  // A refused connection ran nothing, so it is tried again for a while.
+  const int fd = poll(
+      [&] {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return s;
+        ::close(s);
+        return 0;
+      },
+      5s);
+  if (fd <= 0) return "error hook not listening";
   timeval limit{30, 0};  // a script that never settles must not hang the test
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   writeAll(fd, body);
@@ -346,8 +426,11 @@ std::string Shell::evaluate(const std::string& body) {
 
 nlohmann::json Shell::value(const std::string& body) {
   const std::string answer = evaluate(body);
-  if (answer.rfind("ok ", 0) != 0) throw std::runtime_error("script failed: " + answer);
-  return nlohmann::json::parse(answer.substr(3));
+  if (answer.starts_with("ok ")) {
+    nlohmann::json value = nlohmann::json::parse(answer.substr(3), nullptr, false);
+    if (!value.is_discarded()) return value;
+  }
+  throw std::runtime_error("script failed: " + answer);
 }
 
 void Shell::waitForPage() {
@@ -361,13 +444,29 @@ void Shell::waitForPage() {
   if (!rendered) throw std::runtime_error("the page did not render; shell output:\n" + output());
 }
 
+// A file name of its own under the build folder for each call, so no read finds an earlier
+// call's file.
+fs::path scratchFile(const std::string& extension) {
+  static int count = 0;
+  const fs::path file =
+      fs::path(BUILD_DIR) / "functional" /
+      ("scratch-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + extension);
+  fs::create_directories(file.parent_path());
+  return file;
+}
+
 std::string runCommand(const std::vector<std::string>& argv,
                        const std::map<std::string, std::string>& env) {
-  const fs::path out = fs::path(BUILD_DIR) / "functional" / "command.out";
-  fs::create_directories(out.parent_path());
-  Process process(argv, env, out);
-  if (!process.waitFor(30s)) throw std::runtime_error("command hangs: " + argv[0]);
-  return readFile(out);
+  const fs::path out = scratchFile(".out");
+  const fs::path err = scratchFile(".err");
+  Process process(argv, env, out, {}, err);
+  const bool ended = process.waitFor(30s).has_value();
+  const std::string output = readFile(out);
+  const std::string errors = readFile(err);
+  fs::remove(out);
+  fs::remove(err);
+  if (!ended) throw std::runtime_error("command hangs: " + argv[0] + "\n" + output + errors);
+  return output;
 }
 
 Geometry windowGeometry(const std::string& window) {
@@ -378,7 +477,7 @@ Geometry windowGeometry(const std::string& window) {
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string name = line.substr(0, eq);
-    const int value = std::stoi(line.substr(eq + 1));
+    const int value = static_cast<int>(number(line.substr(eq + 1)).value_or(0));
     if (name == "X") g.x = value;
     if (name == "Y") g.y = value;
     if (name == "WIDTH") g.width = value;
@@ -390,7 +489,7 @@ Geometry windowGeometry(const std::string& window) {
 Geometry screenGeometry() {
   std::istringstream text(runCommand({"xdotool", "getdisplaygeometry"}));
   Geometry g;
-  text >> g.width >> g.height;
+  if (!(text >> g.width >> g.height)) throw std::runtime_error("no display geometry");
   return g;
 }
 
@@ -408,10 +507,11 @@ fs::path screenshot(const std::string& name) {
 }
 
 int windowColourCount(const std::string& window) {
-  const fs::path file = fs::path(BUILD_DIR) / "functional" / "window.png";
+  const fs::path file = scratchFile(".png");
   runCommand({"/usr/bin/import", "-window", window, file.string()});
   const std::string count = runCommand({"/usr/bin/identify", "-format", "%k", file.string()});
-  return count.empty() ? 0 : std::stoi(count);
+  fs::remove(file);
+  return static_cast<int>(number(count).value_or(0));
 }
 
 int screenshotOfPaintedWindow(const std::string& window, const std::string& name) {

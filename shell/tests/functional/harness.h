@@ -23,8 +23,10 @@ using namespace std::chrono_literals;
 // A child process in a process group of its own; the group is ended when the object goes.
 class Process {
  public:
+  // Standard output and standard error go to `output`, or standard error to `errors` when given.
   Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-          const fs::path& output, const fs::path& workingDirectory = {});
+          const fs::path& output, const fs::path& workingDirectory = {},
+          const fs::path& errors = {});
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   ~Process();
@@ -43,21 +45,22 @@ class Process {
 std::string readFile(const fs::path& path);
 
 struct HttpResponse {
-  int status = 0;
-  std::string body;
+  int status = 0;    // 0 when no whole answer came
+  std::string body;  // or, without a whole answer, what was read
 };
 
 // One request to 127.0.0.1:<port>, closing the connection after it.
 HttpResponse httpRequest(int port, const std::string& method, const std::string& path,
                          const std::string& body = "");
 
-// The stand-in on the port the front end was built against.
+// The stand-in on the port the front end was built against. Ready once it answers there; its
+// reads are retried until a whole answer comes, so one lost or cut answer never fails a test.
 class Standin {
  public:
   static constexpr int kPort = 5184;
   explicit Standin(const fs::path& folder);
   void reset();
-  nlohmann::json requests();
+  nlohmann::json requests();  // the requests received since the last reset
 
  private:
   std::unique_ptr<Process> process_;
@@ -75,7 +78,7 @@ class TestFolder {
 };
 
 struct ShellOptions {
-  fs::path home;       // HOME and XDG_DATA_HOME's parent
+  fs::path home;  // HOME and XDG_DATA_HOME's parent
   // A folder holding a fake `reg`, or empty. The shell then runs from that folder (a hard link to
   // the built executable), so the fake is the `reg` beside it.
   fs::path regFolder;
@@ -118,7 +121,7 @@ class Shell {
 std::optional<std::string> visibleWindowNamed(const std::string& pattern,
                                               std::chrono::milliseconds limit = 15s);
 
-// Runs a command to its end and returns its output.
+// Runs a command to its end and returns its standard output.
 std::string runCommand(const std::vector<std::string>& argv,
                        const std::map<std::string, std::string>& env = {});
 
@@ -144,13 +147,18 @@ int screenshotOfPaintedWindow(const std::string& window, const std::string& name
 // First 16 hex digits of SHA-256 of "lexiwarden:" + raw: the front end's device identifier.
 std::string deviceIdFor(const std::string& raw);
 
-// Polls `check` until it yields a value or `limit` passes.
+// Polls `check` until it yields a value or `limit` passes. A check that throws counts as not yet;
+// when the last one before the limit threw, that error is thrown.
 template <typename F>
 auto poll(F check, std::chrono::milliseconds limit) -> decltype(check()) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    auto result = check();
-    if (result || std::chrono::steady_clock::now() > deadline) return result;
+    try {
+      auto result = check();
+      if (result || std::chrono::steady_clock::now() > deadline) return result;
+    } catch (const std::exception&) {
+      if (std::chrono::steady_clock::now() > deadline) throw;
+    }
     std::this_thread::sleep_for(100ms);
   }
 }

@@ -74,9 +74,11 @@ class ShellTest : public ::testing::Test {
     return poll(
         [&]() -> std::optional<std::string> {
           for (const auto& request : standin_->requests()) {
-            if (request["method"] == "GET" && request["path"] == "/v1/reviews?limit=80" &&
-                request["headers"].contains("x-device-id")) {
-              return request["headers"]["x-device-id"].get<std::string>();
+            const nlohmann::json id =
+                request.value("/headers/x-device-id"_json_pointer, nlohmann::json());
+            if (request.value("method", "") == "GET" &&
+                request.value("path", "") == "/v1/reviews?limit=80" && id.is_string()) {
+              return id.get<std::string>();
             }
           }
           return std::nullopt;
@@ -467,7 +469,9 @@ using WindowMatch = std::function<bool(const nlohmann::json&)>;
 std::optional<nlohmann::json> shownWindow(Shell& shell, const WindowMatch& match) {
   const std::string answer = shell.evaluate("@windows");
   if (!answer.starts_with("ok ")) return std::nullopt;
-  for (const nlohmann::json& window : nlohmann::json::parse(answer.substr(3))) {
+  const nlohmann::json windows = nlohmann::json::parse(answer.substr(3), nullptr, false);
+  if (!windows.is_array()) return std::nullopt;
+  for (const nlohmann::json& window : windows) {
     if (match(window)) return window;
   }
   return std::nullopt;
@@ -675,8 +679,15 @@ TEST_F(ShellTest, NotificationsReachAServiceThatStartsLaterAndAClickRaisesTheWin
       10s));
 
   notify("评审完成");
-  EXPECT_TRUE(poll([&] { return !readFile(received).empty(); }, 15s)) << shell.output();
-  const nlohmann::json shown = nlohmann::json::parse(readFile(received));
+  // The service may be caught writing its line.
+  nlohmann::json shown;
+  ASSERT_TRUE(poll(
+      [&] {
+        shown = nlohmann::json::parse(readFile(received), nullptr, false);
+        return shown.is_object();
+      },
+      15s))
+      << readFile(received) << shell.output();
   EXPECT_EQ(shown["app"], "LexiWarden 论文评审专家");
   EXPECT_EQ(shown["summary"], "评审完成");
   EXPECT_EQ(shown["body"], "报告已生成，点击查看");
