@@ -6,9 +6,10 @@
 import { join } from 'node:path';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { APP_URL, SCREENS, STANDIN_URL, standin, type ScriptedAnswer } from './harness';
-import { browser, page, useBrowser } from './session';
+import { atRest, browser, page, useBrowser } from './session';
 
-useBrowser();
+// Reduced motion, so that the view's fade-in and the cards' staggered entry end at once.
+useBrowser({ reducedMotion: 'reduce' });
 // Leave no token and no unused scripted answer behind for the next test or test file.
 afterEach(async () => {
   await standin.config({ token: '' });
@@ -56,9 +57,6 @@ async function openAssets() {
   await page.locator('.acard').first().waitFor();
 }
 
-/** Lets the view's fade-in and the cards' staggered entry finish before a screenshot. */
-const settle = () => page.waitForTimeout(700);
-
 describe('asset service state', () => {
   it('counts recorded older versions from the silent first refresh, and syncs them all', async () => {
     await open({ 'lexiWarden.installed': JSON.stringify({ 't6-cssci': '1.3.0', 'norm-gbt7714': '3.0.2' }) });
@@ -80,7 +78,7 @@ describe('asset service state', () => {
     expect(await card('新闻传播学知识库').locator('.acard-foot button').innerText()).toBe('知道了');
     expect(await text('.ak:nth-child(2) .v')).toBe('1 项');
 
-    await settle();
+    await atRest();
     await page.screenshot({ path: join(SCREENS, 'assets-pending.png'), fullPage: true });
 
     await button('全部同步（1）').click();
@@ -153,7 +151,7 @@ describe('asset-service settings', () => {
     expect(await page.locator('.card', { hasText: '清单策略' }).innerText()).toContain(
       '清单策略：server-authoritative · 上次同步：2026-03-05T14:05:12+08:00',
     );
-    await settle();
+    await atRest();
     await page.screenshot({ path: join(SCREENS, 'intro.png'), fullPage: true });
 
     // After a restart the address and channel are back; outside the shell the token is not.
@@ -188,7 +186,7 @@ describe('asset-service settings', () => {
     expect(health.map((r) => r.path)).toEqual(['/v1/health', '/v1/health']);
     expect(await text('.ak:nth-child(3) .d')).toMatch(/^\d+ ms · 检查于 09:30:00$/);
 
-    await settle();
+    await atRest();
     await page.screenshot({ path: join(SCREENS, 'assets-settings.png'), fullPage: true });
   });
 });

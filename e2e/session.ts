@@ -1,7 +1,7 @@
 /** The browser set-up of the browser-test files, apart from the harness, which scripts also load outside Vitest. */
 import { mkdir } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach } from 'vitest';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, beforeAll, beforeEach, vi } from 'vitest';
 import { SCREENS, launch, standin, type Browser, type LaunchOptions } from './harness';
 
 /** The test file's browser and its page; set by `useBrowser` before the file's first test. */
@@ -24,4 +24,40 @@ export function useBrowser(options: Omit<LaunchOptions, 'open'> = {}): void {
     await standin.reset();
     browser.errors.length = 0;
   });
+}
+
+/**
+ * Waits until a screenshot shows the page at rest: its fonts loaded, no animation or transition
+ * that ends still running, and `target` laid out, at the same place and size over two frames.
+ */
+export async function atRest(target: Locator = page.locator('body')): Promise<void> {
+  await target.waitFor();
+  await vi.waitFor(
+    async () => {
+      const still = await target.evaluate(
+        (element) =>
+          new Promise<boolean>((resolve) => {
+            const box = () => JSON.stringify(element.getBoundingClientRect());
+            const before = box();
+            requestAnimationFrame(() =>
+              requestAnimationFrame(() => {
+                const moving = document
+                  .getAnimations()
+                  .some((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations !== Infinity);
+                const size = element.getBoundingClientRect();
+                resolve(
+                  document.fonts.status === 'loaded' &&
+                    !moving &&
+                    box() === before &&
+                    size.width > 0 &&
+                    size.height > 0,
+                );
+              }),
+            );
+          }),
+      );
+      if (!still) throw new Error('the page is still moving or not laid out');
+    },
+    { timeout: 15_000, interval: 50 },
+  );
 }

@@ -8,13 +8,14 @@ import { join } from 'node:path';
 import type { Dialog } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { APP_URL, SCREENS, standin } from './harness';
-import { page, useBrowser } from './session';
+import { atRest, page, useBrowser } from './session';
 import { authorThesis, reviewerJournal } from './fixtures/records';
 
 const FALLBACK = 'local-1700000000000-settingse2e';
 const DEVICE = createHash('sha256').update(`lexiwarden:${FALLBACK}`).digest('hex').slice(0, 16);
 
-useBrowser();
+// Reduced motion, so that no screenshot catches a fade half way.
+useBrowser({ reducedMotion: 'reduce' });
 
 /** Loads the app afresh on a known device with two reviews on the service. */
 async function open() {
@@ -90,7 +91,7 @@ describe('appearance', () => {
     await open();
     await nav('设置');
     await section('外观');
-    await page.waitForTimeout(500);
+    await atRest(page.locator('.theme-card').last());
     await page.screenshot({ path: join(SCREENS, 'settings-paper.png') });
 
     await page.locator('.theme-card', { hasText: '墨蓝' }).click();
@@ -99,7 +100,7 @@ describe('appearance', () => {
     expect(await page.locator('.theme-card.on').innerText()).toContain('墨蓝');
     await page.locator('.opt', { hasText: '紧凑' }).click();
     await toastSays('界面密度：紧凑');
-    await page.waitForTimeout(500);
+    await atRest(page.locator('.toast.show'));
     await page.screenshot({ path: join(SCREENS, 'settings-ink-compact.png') });
 
     await page.reload({ waitUntil: 'networkidle' });

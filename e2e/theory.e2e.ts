@@ -5,9 +5,10 @@
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { APP_URL, SCREENS, standin, type ScriptedAnswer } from './harness';
-import { page, useBrowser } from './session';
+import { atRest, page, useBrowser } from './session';
 
-useBrowser();
+// Reduced motion, so that the screenshot catches no fade half way.
+useBrowser({ reducedMotion: 'reduce' });
 beforeAll(async () => {
   await page.goto(APP_URL, { waitUntil: 'networkidle' });
 });
@@ -57,7 +58,7 @@ describe('theory map', () => {
     );
     expect(await open.innerText()).toContain('核心命题　第一层：议题显著性的转移\u3000第二层：属性议程的转移');
     expect(await entryHead('议程设置理论').innerText()).toContain('−');
-    await page.waitForTimeout(500);
+    await atRest(open);
     await page.screenshot({ path: join(SCREENS, 'theory-map.png') });
 
     await filterBox().fill('  SPIRAL ');

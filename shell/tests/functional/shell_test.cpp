@@ -111,22 +111,37 @@ TEST_F(ShellTest, WindowOpensCentredAt1280x800AndRefusesToShrinkBelow960x600) {
   EXPECT_EQ(shell.value("return document.title"), "lexiWarden");
   EXPECT_GT(screenshotOfPaintedWindow(*window, "main-window"), 100);
 
+  // Asked for less than the minimum, the window takes the minimum: the size it settles at.
   runCommand({"xdotool", "windowsize", *window, "700", "400"});
-  std::this_thread::sleep_for(1s);
-  const Geometry shrunk = windowGeometry(*window);
-  EXPECT_GE(shrunk.width, 960);
-  EXPECT_GE(shrunk.height, 600);
+  Geometry shrunk;
+  EXPECT_TRUE(poll(
+      [&] {
+        shrunk = windowGeometry(*window);
+        return shrunk.width == 960 && shrunk.height == 600;
+      },
+      10s))
+      << shrunk.width << "x" << shrunk.height;
+  const auto pageSize = [&] { return shell.value("return [innerWidth, innerHeight]"); };
+  EXPECT_TRUE(poll([&] { return pageSize() == nlohmann::json({960, 600}); }, 10s)) << pageSize();
+
+  // Above the minimum, it takes the size asked for.
+  runCommand({"xdotool", "windowsize", *window, "1100", "700"});
+  Geometry grown;
+  EXPECT_TRUE(poll(
+      [&] {
+        grown = windowGeometry(*window);
+        return grown.width == 1100 && grown.height == 700;
+      },
+      10s))
+      << grown.width << "x" << grown.height;
+  EXPECT_TRUE(poll([&] { return pageSize() == nlohmann::json({1100, 700}); }, 10s)) << pageSize();
 
   runCommand({"xdotool", "windowsize", *window, "960", "600"});
-  const bool atMinimum = poll(
-      [&] {
-        const Geometry g = windowGeometry(*window);
-        return g.width == 960 && g.height == 600;
-      },
-      5s);
-  EXPECT_TRUE(atMinimum);
-  EXPECT_EQ(shell.value("return [innerWidth, innerHeight]"), nlohmann::json({960, 600}));
-  std::this_thread::sleep_for(2s);  // let the page repaint at the new size before the picture
+  ASSERT_TRUE(poll([&] { return pageSize() == nlohmann::json({960, 600}); }, 10s)) << pageSize();
+  // The picture once the page has drawn a frame at that size.
+  shell.value(
+      "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));"
+      "return null");
   screenshot("main-window-minimum");
 }
 
