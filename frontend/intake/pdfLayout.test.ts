@@ -226,6 +226,24 @@ describe('assembleLines', () => {
     ['none between Chinese pieces set close', piece('研究', 50, 700), piece('背景', 63, 700), '研究背景'],
     ['a blank between Chinese pieces an em apart', piece('第 1 节', 50, 700), piece('介绍', 103, 700), '第 1 节 介绍'],
     ['none before close punctuation', piece('end', 50, 700), piece('.', 68.5, 700), 'end.'],
+    [
+      'a blank at a change of font over a narrow word space',
+      piece('a number of', 50, 700),
+      { ...piece('template', 117.5, 700), fontName: 'italic' },
+      'a number of template',
+    ],
+    [
+      'none at a change of font without a gap',
+      piece('The “', 50, 700),
+      { ...piece('acmart', 80, 700), fontName: 'typewriter' },
+      'The “acmart',
+    ],
+    [
+      'a word space measured against the smaller type',
+      piece('small', 50, 700, 8),
+      piece('Large', 76, 700, 20),
+      'small Large',
+    ],
   ])('%s', (_, a, b, text) => {
     expect(assembleLines([b, a], 1).map((l) => l.text)).toEqual([text]);
   });
@@ -307,7 +325,23 @@ describe('assembleParagraphs', () => {
         line('merly 读过的书', 672),
         line('在河岸边', 658, { end: 200 }),
       ],
-      ['Alice was sitting by her sister on the bank, reading a book for-merly 读过的书在河岸边'],
+      ['Alice was sitting by her sister on the bank, reading a book formerly 读过的书在河岸边'],
+    ],
+    [
+      'a line-end hyphen between lower-case letters goes, unless the document writes the word with it',
+      [
+        line('We com-', 700),
+        line('pile the informa-', 686),
+        line('tion of a two-', 672),
+        line('page paper with a state-of-the-', 658),
+        line('art model. A two-page paper is state-of-the-art; TE-', 644),
+        line('polarized modes and non-', 630),
+        line('Newtonian flows compile.', 616, { end: 300 }),
+      ],
+      [
+        'We compile the information of a two-page paper with a state-of-the-art model. A two-page paper is ' +
+          'state-of-the-art; TE-polarized modes and non-Newtonian flows compile.',
+      ],
     ],
     [
       'an indent from the column edge starts a paragraph, whatever the line before ends with',
@@ -323,6 +357,47 @@ describe('assembleParagraphs', () => {
       'a line ending in an opening quote is not short',
       [line('she said “', 700, { end: 200 }), line('go on', 686)],
       ['she said “ go on'],
+    ],
+    [
+      'a short line inside a sentence goes on to the next line at its x',
+      [line('the template is on the site', 700, { end: 300 }), line('https://www.acm.org/templates for all.', 686)],
+      ['the template is on the site https://www.acm.org/templates for all.'],
+    ],
+    [
+      'the wrapped lines of a list item, indented to its text, go on the item; a mark opens the next',
+      [
+        line('Frequently-used parameters include:', 700, { end: 250 }),
+        line('• anonymous,review: Suitable for a “double-blind” conference', 686, { x: 66 }),
+        line('submission. Anonymizes the work and includes line num-', 672, { x: 74 }),
+        line('bers. Use it to print the submission’s unique', 658, { x: 74 }),
+        line('ID on each page of the work.', 644, { x: 74, end: 250 }),
+        line('• authorversion: Produces a version of the work suitable for', 630, { x: 66 }),
+        line('posting by the author.', 616, { x: 74, end: 200 }),
+        line('(a) screen: Produces colored hyperlinks.', 602, { x: 66 }),
+        line('This document uses the following string as the first command', 588, { x: 60 }),
+        line('in the source file:', 574, { end: 150 }),
+      ],
+      [
+        'Frequently-used parameters include:',
+        '• anonymous,review: Suitable for a “double-blind” conference submission. Anonymizes the work and ' +
+          'includes line numbers. Use it to print the submission’s unique ID on each page of the work.',
+        '• authorversion: Produces a version of the work suitable for posting by the author.',
+        '(a) screen: Produces colored hyperlinks.',
+        'This document uses the following string as the first command in the source file:',
+      ],
+    ],
+    [
+      'bold type inside a running sentence keeps the paragraph',
+      [
+        line('A description must be plain text less than', 700),
+        line('2000 characters long. Figure descriptions should', 686, { bold: true }),
+        line('not repeat the caption. For figures that con-', 672, { bold: true }),
+        line('vey complex information, a short text is not enough.', 658, { end: 300 }),
+      ],
+      [
+        'A description must be plain text less than 2000 characters long. Figure descriptions should not ' +
+          'repeat the caption. For figures that convey complex information, a short text is not enough.',
+      ],
     ],
     [
       'a gap wider than the usual spacing starts a paragraph',

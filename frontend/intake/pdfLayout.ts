@@ -14,6 +14,8 @@ export interface TextPiece {
   width?: number;
   /** Set in a bold or heavy face. */
   bold?: boolean;
+  /** The font the library loaded for it. */
+  fontName?: string;
 }
 
 export interface PdfLine {
@@ -47,6 +49,7 @@ interface PlacedPiece {
   h: number;
   s: string;
   bold: boolean;
+  font: string;
 }
 
 /** A paragraph and the shape it was set in. */
@@ -419,8 +422,8 @@ const roundTenth = (v: number) => Math.round(v * 10) / 10;
 /**
  * The lines of one column (or of a whole page): pieces grouped by y, top of the page first, each
  * line's pieces left to right. A blank goes between two pieces where the gap from the first one's
- * end is wider than a fifth of an em (a full em between two CJK characters, whose runs are set
- * close), so visible word spaces survive.
+ * end is wider than a fifth of an em of the smaller type (half an em between two CJK characters,
+ * whose runs are set close; any gap where the font changes), so visible word spaces survive.
  */
 export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
   const seen = new Set<string>();
@@ -434,7 +437,15 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
     if (seen.has(key)) continue;
     seen.add(key);
     const h = piece.height || Math.abs(piece.transform[3]) || 10;
-    placed.push({ x, y, end: x + Math.max(0, piece.width ?? 0), h, s: piece.str, bold: piece.bold ?? false });
+    placed.push({
+      x,
+      y,
+      end: x + Math.max(0, piece.width ?? 0),
+      h,
+      s: piece.str,
+      bold: piece.bold ?? false,
+      font: piece.fontName ?? '',
+    });
   }
   if (placed.length === 0) return [];
 
@@ -464,12 +475,19 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
     let boldChars = 0;
     let chars = 0;
     const charsOfHeight = new Map<number, number>();
+    let before: PlacedPiece | undefined;
     for (const p of ordered) {
-      const em = Math.max(p.h, 1);
-      const gap = p.x - end;
-      const tight = CJK.test(text.slice(-1)) && CJK.test(p.s[0]);
-      if (text && gap > (tight ? 0.5 : 0.2) * em && !/\s$/.test(text)) text += ' ';
+      if (before && !/\s$/.test(text)) {
+        const em = Math.max(Math.min(p.h, before.h), 1);
+        const gap = p.x - end;
+        const tight = CJK.test(text.slice(-1)) && CJK.test(p.s[0]);
+        // Where the font changes between words of one size (a word in typewriter or italic type),
+        // the word space is all that tells the pieces apart, and it may be set narrow.
+        const least = tight ? 0.5 : fontChangeBetweenWords(before, p, text) ? 0.05 : 0.2;
+        if (gap > least * em) text += ' ';
+      }
       text += p.s;
+      before = p;
       end = Math.max(end, p.end > p.x ? p.end : p.x + p.s.length * 0.5 * p.h);
       chars += p.s.length;
       if (p.bold) boldChars += p.s.length;
@@ -487,6 +505,22 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
       right,
     };
   });
+}
+
+/** Characters that end and start words in a line, punctuation after and before them included. */
+const WORD_END = /[\p{L}\p{N}.,;:!?)\]’”]$/u;
+const WORD_START = /^[\p{L}\p{N}([‘“]/u;
+
+/** A piece in another font than the one before, both of a size, between Latin words. */
+function fontChangeBetweenWords(before: PlacedPiece, piece: PlacedPiece, text: string): boolean {
+  return (
+    piece.font !== before.font &&
+    Math.abs(piece.h - before.h) <= 0.15 * Math.min(piece.h, before.h) &&
+    WORD_END.test(text) &&
+    WORD_START.test(piece.s) &&
+    !CJK.test(text.slice(-1)) &&
+    !CJK.test(piece.s[0])
+  );
 }
 
 /**
@@ -598,24 +632,38 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
   let previousHeading = false;
   /** The x of the indented further lines of the paragraph being read, where it hangs. */
   let hangingAt: number | null = null;
+  /** Where the paragraph being read is a list item: the x of its mark and of its wrapped lines. */
+  let item: { x: number; textAt: number | null } | null = null;
   lines.forEach((line, at) => {
     const text = line.text.trim();
     if (!text) return;
     const continued = line.heading === -1;
     const heading = continued || (line.heading ?? 0) > 0 || prominentHeading(line, bodyHeight);
+    const opensItem = ITEM_MARK.test(text);
     let hangs = false;
+    let wrapsItem = false;
     if (previous && block) {
       const before = (block as PdfBlock).text.trim();
       const em = Math.max(line.height, 1);
       const sameColumn = previous.page === line.page && previous.left === line.left;
       const newColumn = !sameColumn;
       const indent = indented(line) && line.x - line.left < 0.3 * (line.right - line.left);
-      const short = shortLine(previous) && !OPEN_END.test(before);
+      // A short line in the middle of a sentence goes on where the next line stands at its x and
+      // runs full or ends the sentence (a long word that did not fit), unlike the rows of a table.
+      const runsOn =
+        MID_SENTENCE_END.test(before) &&
+        /^\p{Ll}/u.test(text) &&
+        Math.abs(line.x - previous.x) <= 0.3 * em &&
+        (!shortLine(line) || SENTENCE_END.test(text));
+      const short = shortLine(previous) && !OPEN_END.test(before) && !runsOn;
       // Below the line before, in its column or in a block under it (a float under the columns).
       const gap = previous.page === line.page && previous.y - line.y > 1.5 * lineSpacing;
-      const shape =
-        Math.abs(line.height - previous.height) > 0.15 * Math.min(line.height, previous.height) ||
-        line.bold !== previous.bold;
+      const resized = Math.abs(line.height - previous.height) > 0.15 * Math.min(line.height, previous.height);
+      // A change of weight alone inside a running sentence is emphasis, not a new paragraph.
+      const reweighted =
+        line.bold !== previous.bold &&
+        (shortLine(previous) || !(MID_SENTENCE_END.test(before) || HYPHEN_BEFORE.test(before)));
+      const shape = resized || reweighted;
       const entry = ENTRY_LABEL.test(text) && ENTRY_LABEL.test(before);
       hangs =
         indent &&
@@ -624,11 +672,30 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         !shape &&
         sameColumn &&
         hangsOn((block as PdfBlock).lines, ENTRY_LABEL.test(before), previous, line, lines[at + 1], hangingAt, em);
-      if (!continued && !hangs && (heading || previousHeading || indent || short || gap || shape || entry)) close();
+      // An item's wrapped lines stand in from its mark, at the x of its text, under a full line.
+      wrapsItem =
+        item !== null &&
+        sameColumn &&
+        !shortLine(previous) &&
+        !heading &&
+        !opensItem &&
+        !gap &&
+        !resized &&
+        (item.textAt === null
+          ? line.x > item.x + 0.3 * em && line.x <= item.x + 4 * em
+          : Math.abs(line.x - item.textAt) <= 0.3 * em);
+      if (
+        !continued &&
+        !hangs &&
+        !wrapsItem &&
+        (heading || previousHeading || indent || short || gap || shape || entry || opensItem)
+      )
+        close();
       else if (newColumn && SENTENCE_END.test(before) && indent) close();
     }
     if (!block) {
       hangingAt = null;
+      item = opensItem ? { x: line.x, textAt: null } : null;
       block = {
         text: text,
         page: line.page,
@@ -640,18 +707,57 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
       };
     } else {
       const b = block as PdfBlock;
-      b.text += joiner(b.text, text) + text;
+      b.text = joinLines(b.text, text);
       b.lines++;
       if (hangs) {
         b.hanging = true;
         hangingAt = line.x;
       }
+      if (wrapsItem && item) item.textAt = line.x;
     }
     previous = line;
     previousHeading = heading;
   });
   close();
+  mendLineHyphens(blocks);
   return blocks;
+}
+
+/** A list item's mark at the start of a line: a bullet, or a number or letter in parentheses. */
+const ITEM_MARK = /^([•◦▪▫‣∙●○■□►▶✓]|\(?(\d{1,2}|[a-z])\))\s*\S/u;
+/** A line that ends inside a sentence: on a lower-case letter or a comma. */
+const MID_SENTENCE_END = /[\p{Ll},]$/u;
+/** Stands for a hyphen at the end of a line inside a word, until the words of the document decide. */
+const LINE_HYPHEN = '\uE000';
+const HYPHEN_BEFORE = /\p{Ll}-$/u;
+const HYPHENATED_AT_LINE_END = /([\p{L}]+(?:-[\p{L}]+)*)\uE000([\p{L}]+(?:-[\p{L}]+)*)/gu;
+const HYPHENATED_WORD = /[\p{L}]+(?:-[\p{L}]+)*/gu;
+
+/** Joins a further line to a paragraph, marking a line-end hyphen between lower-case letters. */
+function joinLines(before: string, after: string): string {
+  if (HYPHEN_BEFORE.test(before) && /^\p{Ll}/u.test(after)) return before.slice(0, -1) + LINE_HYPHEN + after;
+  return before + joiner(before, after) + after;
+}
+
+/**
+ * Settles the hyphens marked at line ends: the word is joined where the document spells it so
+ * elsewhere, or does not spell it with the hyphen; the hyphen stays in a compound written with it
+ * elsewhere ("state-of-the-art").
+ */
+function mendLineHyphens(blocks: PdfBlock[]) {
+  const marked = blocks.filter((b) => b.text.includes(LINE_HYPHEN));
+  if (marked.length === 0) return;
+  const words = new Set<string>();
+  for (const b of blocks) {
+    for (const [word] of b.text.replaceAll(LINE_HYPHEN, ' ').matchAll(HYPHENATED_WORD)) words.add(word.toLowerCase());
+  }
+  for (const b of marked) {
+    b.text = b.text.replace(HYPHENATED_AT_LINE_END, (_, head: string, tail: string) => {
+      const joined = (head + tail).toLowerCase();
+      const kept = `${head}-${tail}`;
+      return words.has(joined) || !words.has(kept.toLowerCase()) ? head + tail : kept;
+    });
+  }
 }
 
 const emOf = (line: PdfLine) => Math.max(line.height, 1);
