@@ -37,6 +37,10 @@ const entries = (n: number) =>
 
 /** Twenty lines of body text, enough for the text-layer check. */
 const filler = Array.from({ length: 20 }, (_, i) => `正文第 ${i + 1} 行，论述研究的背景与问题以及本文采用的方法`);
+const englishFiller = Array.from(
+  { length: 20 },
+  (_, i) => `Line ${i + 1} of the body sets out the question and the method`,
+);
 
 beforeAll(() => {
   // The PDF library reports fonts it cannot load through the console; the fixtures embed none.
@@ -228,6 +232,48 @@ describe('parsePdf reads the structure of a text layer', () => {
       [{ texts: column(filler) }],
       { title: 'Microsoft Word - draft.docx' },
       'Draft',
+    ],
+    ...['ABC2023-1234', 'arXiv:2401.01234v2', 'Technical Report TR-17-04'].map(
+      (number): [string, PdfPage[], PdfOptions, string] => [
+        `past a paper number set larger above it (${number})`,
+        [
+          {
+            texts: column([{ text: number, size: 24 }, { text: 'A Study of Reviews', size: 20 }, '', ...englishFiller]),
+          },
+        ],
+        {},
+        'A Study of Reviews',
+      ],
+    ),
+    [
+      'in Chinese where the cover gives its English translation under it at the same size',
+      [
+        {
+          texts: column([
+            { text: '新媒体环境下的舆论引导研究', size: 22 },
+            { text: 'Guiding Public Opinion in New Media', size: 22 },
+            '',
+            ...filler,
+          ]),
+        },
+      ],
+      {},
+      '新媒体环境下的舆论引导研究',
+    ],
+    [
+      'in English where an English paper gives its Chinese translation under it',
+      [
+        {
+          texts: column([
+            { text: 'Guiding Public Opinion in New Media', size: 22 },
+            { text: '新媒体环境下的舆论引导研究', size: 22 },
+            '',
+            ...englishFiller,
+          ]),
+        },
+      ],
+      {},
+      'Guiding Public Opinion in New Media',
     ],
   ])('takes as the title %s', async (_, pages, options, title) => {
     expect((await read(pages, 'Draft.PDF', options)).title).toBe(title);

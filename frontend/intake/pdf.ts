@@ -29,6 +29,7 @@ const MATTER =
   /^(参考文献|references|bibliography|致谢|附录|appendix|appendices|摘要|abstract|关键词|keywords|目录|contents|前言|索引|index|acknowledge?ments?)/i;
 const NOT_A_TITLE = /^(摘要|abstract|关键词|keywords)/i;
 const HANZI = /[\u4e00-\u9fa5]/g;
+const CHINESE = /[\u4e00-\u9fa5]/;
 const LATIN_WORD = /[A-Za-z]+/g;
 /** A letter or CJK character three or more times in a row, each maximal run once. */
 const REPEATED_CHARACTER = /([\p{L}])\1{2,}/gu;
@@ -42,6 +43,11 @@ const WORD_RUNS = /^(www|iii|xxx)$/i;
 /** Metadata titles that say nothing about the document. */
 const GENERIC_TITLE = /^(untitled|microsoft word|document|contents|title|无标题)|\.(docx?|pdf|tex|dvi)$/i;
 const BOLD_FONT = /bold|black|heavy|semibold|demi|medi|cmbx|hei|TB$/i;
+/** A paper, report or archive number: "ABC2023-1234", "arXiv:2401.01234", "DOI 10.1145/…", "TR-17-04". */
+const IDENTIFIER =
+  /^(arxiv\s*:|doi\b|https?:|(technical\s+)?report\s+(no\.?\s*)?[A-Z]*[-\s]?\d|[A-Z]{1,8}[-\s]?\d{2,}([-./:]\d+)*[a-z\d]*$)/i;
+/** A line of digits and letters with no word longer than the letters of a code: "ABC2023-1234". */
+const CODE_LINE = /^(?=.*\d)(?!.*([A-Za-z]{4,}|[\u4e00-\u9fa5]))/;
 
 interface Heading {
   level: 1 | 2;
@@ -105,6 +111,7 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   const repeats = [...fullText.matchAll(REPEATED_CHARACTER)].filter((m) => !WORD_RUNS.test(m[0])).length;
   const hanziGaps = fullText.match(HANZI_GAP)?.length ?? 0;
   const hanzi = fullText.match(HANZI)?.length ?? 0;
+  const latinWords = fullText.match(LATIN_WORD)?.length ?? 0;
   const lengths = texts.map((t) => t.length).sort((a, b) => a - b);
   // Counts are weighed against the amount of text, so a long document's few stray runs pass.
   const poor =
@@ -127,8 +134,8 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
 
   return {
     fileName: file.name,
-    title: documentTitle(pages, bodyPages, bodyHeight, metadataTitle, file.name).slice(0, 80),
-    words: hanzi + (fullText.match(LATIN_WORD)?.length ?? 0),
+    title: documentTitle(pages, bodyPages, bodyHeight, hanzi > latinWords, metadataTitle, file.name).slice(0, 80),
+    words: hanzi + latinWords,
     chapterCount: headings.filter((h) => h.level === 1 && h.counted).length,
     sectionCount: headings.filter((h) => h.level === 2 && h.counted).length,
     refCount: references.count,
@@ -338,15 +345,18 @@ function joinBareLabels(blocks: PdfBlock[], bodyHeight: number): PdfBlock[] {
 
 /**
  * The title: the largest type on the first page with text, set larger or bolder than the body,
- * its lines joined, leaving out lines that repeat
- * on other pages: running heads, and cover labels that are only a part of another page's running
- * head (本科毕业论文 under 北京林业大学本科毕业论文; a running head that repeats the whole title
- * confirms it). Else the metadata title unless it is generic; else the file name without ".pdf".
+ * its lines joined, leaving out paper and report numbers and lines that repeat on other pages:
+ * running heads, and cover labels that are only a part of another page's running head (本科毕业论文
+ * under 北京林业大学本科毕业论文; a running head that repeats the whole title confirms it). Where
+ * its lines change script (a Chinese title over its English translation), those in the document's
+ * own script (`chinese`). Else the metadata title unless it is generic; else the file name
+ * without ".pdf".
  */
 function documentTitle(
   pages: PdfLine[][],
   bodyPages: PdfLine[][],
   bodyHeight: number,
+  chinese: boolean,
   metadataTitle: string,
   fileName: string,
 ): string {
@@ -366,7 +376,9 @@ function documentTitle(
       (l.height > 1.1 * bodyHeight || l.bold) &&
       squeeze(l.text).length > 0 &&
       !partOfHead(l.text) &&
-      !NOT_A_TITLE.test(l.text),
+      !NOT_A_TITLE.test(l.text) &&
+      !CODE_LINE.test(l.text) &&
+      !IDENTIFIER.test(l.text.trim()),
   );
   const largest = Math.max(0, ...candidates.map((l) => l.height));
   const title: string[] = [];
@@ -377,7 +389,9 @@ function documentTitle(
     title.push(line.text.trim());
     last = line;
   }
-  const text = title
+  // A title and its translation set alike: the lines in the document's own script.
+  const own = title.filter((line) => CHINESE.test(line) === chinese);
+  const text = (own.length > 0 && own.length < title.length ? own : title)
     .reduce((joined, line) => (joined ? joined + joiner(joined, line) + line : line), '')
     .replace(/\s+/g, ' ')
     .trim();
