@@ -30,10 +30,11 @@ std::array<unsigned char, 16> randomBytes16();
 // Runs `body` on a new thread with the given stack size and waits for it to end.
 Result<Done, SystemError> runOnThreadWithStack(std::size_t stackBytes, std::function<void()> body);
 
-// Starts `program` (the one installed with the shell if there is one, else found the way the
-// platform finds programs) with `arguments`, standard input
-// from the null device and both output streams piped; reads both to their end, waits for the
-// exit and returns the standard output. The exit status and standard error are not looked at.
+// Starts `program` with `arguments`, standard input from the null device and both output streams
+// piped; reads both to their end, waits for the exit and returns the standard output. The exit
+// status and standard error are not looked at. A bare name is, on Linux, the one installed with
+// the shell if there is one, else the one found on PATH; on Windows the system's own tool, from
+// the system folder.
 Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
                                                      const std::vector<std::string>& arguments);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "machine_guid.h"
@@ -15,6 +17,9 @@
 
 namespace inkwhirl {
 namespace {
+
+namespace fs = std::filesystem;
+using windows_host::narrow;
 
 std::string registryMachineGuid() {
   wchar_t value[128] = L"";
@@ -31,6 +36,58 @@ TEST(ReadMachineGuid, AnswersTheRegistryValueThroughTheRealRegTool) {
   const Result<std::string> guid = readMachineGuid();
   ASSERT_TRUE(guid) << guid.error();
   EXPECT_EQ(guid.value(), expected);
+}
+
+// A reg.exe beside the program or in its working folder (a download folder, say) would be started
+// before the system's own if the tool were started by name.
+TEST(ReadMachineGuid, IgnoresARegToolBesideTheProgramAndInTheWorkingFolder) {
+  const std::string expected = registryMachineGuid();
+  ASSERT_EQ(expected.size(), 36u) << "the registry holds no MachineGuid";
+  wchar_t self[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path beside = fs::path(self).parent_path() / "reg.exe";
+  const fs::path working =
+      fs::temp_directory_path() / ("inkwhirl-cwd-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(working);
+  const fs::path before = fs::current_path();
+  for (const fs::path& planted : {beside, working / "reg.exe"}) {
+    fs::copy_file(ECHO_ARGS, planted, fs::copy_options::overwrite_existing);
+  }
+  fs::current_path(working);
+
+  const Result<std::string> guid = readMachineGuid();
+
+  fs::current_path(before);
+  fs::remove(beside);
+  fs::remove_all(working);
+  ASSERT_TRUE(guid) << guid.error();
+  EXPECT_EQ(guid.value(), expected);
+}
+
+TEST(CreateFolderWithParents, MakesTheFolderAndTakesOneThereButNoFile) {
+  const fs::path root =
+      fs::temp_directory_path() / ("inkwhirl-folders-" + std::to_string(GetCurrentProcessId()));
+  fs::create_directories(root);
+  std::ofstream(root / "a-file") << "not a folder";
+  struct Case {
+    fs::path folder;
+    bool made;
+  };
+  for (const Case& c : {
+           Case{root / "new" / "nested", true},
+           Case{root / "new", true},  // there already
+           Case{root / "a-file", false},
+           Case{root / "a-file" / "below", false},
+       }) {
+    const Result<Done> made = platform::createFolderWithParents(narrow(c.folder.wstring()));
+    EXPECT_EQ(static_cast<bool>(made), c.made) << c.folder << (made ? "" : made.error());
+    if (c.made) {
+      EXPECT_TRUE(fs::is_directory(c.folder)) << c.folder;
+    }
+  }
+  EXPECT_EQ(platform::createFolderWithParents(narrow((root / "a-file").wstring())).error(),
+            platform::describe(windows_host::systemError(ERROR_ALREADY_EXISTS)));
+  fs::remove_all(root);
 }
 
 TEST(RunAndCaptureOutput, PassesEachArgumentUnchangedWithNullInputAndIgnoresTheRest) {

@@ -21,8 +21,13 @@ std::optional<std::string> webViewDataFolder(std::string_view identifier) {
 }
 
 Result<Done> createFolderWithParents(const std::string& folder) {
-  const int made = SHCreateDirectoryExW(nullptr, windows_host::widen(folder).c_str(), nullptr);
-  if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS) {
+  const std::wstring path = windows_host::widen(folder);
+  const int made = SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+  // "Already exists" is said of a file as well as of a folder.
+  const DWORD attributes = made == ERROR_ALREADY_EXISTS ? GetFileAttributesW(path.c_str()) : 0;
+  const bool folderThere =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (made != ERROR_SUCCESS && !(made == ERROR_ALREADY_EXISTS && folderThere)) {
     return fail(describe(windows_host::systemError(static_cast<DWORD>(made))));
   }
   return Done{};

@@ -63,6 +63,17 @@ void appendQuoted(std::wstring& line, const std::wstring& argument) {
   line += L'"';
 }
 
+// Where a program is started from. A bare name is the system's own tool in the system folder:
+// by name, Windows would look first in the program's own folder and the working folder, where
+// anything may lie under that name (a download folder, say).
+std::wstring programPath(const std::string& program) {
+  const std::wstring name = windows_host::widen(program);
+  if (name.find_first_of(L"\\/:") != std::wstring::npos) return name;
+  std::wstring folder(MAX_PATH, L'\0');
+  folder.resize(GetSystemDirectoryW(folder.data(), MAX_PATH));
+  return folder + L"\\" + name + L".exe";
+}
+
 // Reads a pipe to its end; the writer closing it is the normal end.
 Result<std::string, SystemError> readToEnd(HANDLE pipe) {
   std::string bytes;
@@ -113,8 +124,9 @@ Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
   SetHandleInformation(outRead.get(), HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(errRead.get(), HANDLE_FLAG_INHERIT, 0);
 
+  const std::wstring path = programPath(program);
   std::wstring commandLine;
-  appendQuoted(commandLine, windows_host::widen(program));
+  appendQuoted(commandLine, path);
   for (const std::string& argument : arguments) {
     commandLine += L' ';
     appendQuoted(commandLine, windows_host::widen(argument));
@@ -129,7 +141,7 @@ Result<std::string, SystemError> runAndCaptureOutput(const std::string& program,
   startup.hStdOutput = outWrite.get();
   startup.hStdError = errWrite.get();
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process)) {
     return fail(systemError(GetLastError()));
   }
