@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
+#include "platform.h"
+#include "system_error.h"
 #include "wide_text.h"
 
 namespace inkwhirl {
@@ -115,6 +118,7 @@ class ProgramRun {
   }
 
   bool started() const { return started_; }
+  bool ended() const { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
   DWORD id() const { return id_; }
 
   // The exit code, or -1 when the process has not ended within the bound.
@@ -160,6 +164,33 @@ void clickAt(HWND control) {
 
 enum class Dismissal { Return, Click };
 
+// Input can reach a dialog before it takes any (it is still being activated), so the key or
+// click is given again until the dialog is gone.
+bool dismiss(HWND dialog, Dismissal by, HWND okButton = nullptr) {
+  return eventually([&] {
+    if (!IsWindow(dialog)) return true;
+    SetForegroundWindow(dialog);
+    if (by == Dismissal::Return) {
+      pressReturn();
+    } else {
+      clickAt(okButton);
+    }
+    Sleep(500);
+    return !IsWindow(dialog);
+  });
+}
+
+// The first visible window of the process, once there is one.
+HWND firstWindowOf(DWORD processId) {
+  HWND window = nullptr;
+  eventually([&] {
+    const std::vector<HWND> shown = visibleWindowsOf(processId);
+    window = shown.empty() ? nullptr : shown.front();
+    return window != nullptr;
+  });
+  return window;
+}
+
 class MissingRuntime : public ::testing::TestWithParam<Dismissal> {};
 
 TEST_P(MissingRuntime, ShowsTheErrorDialogBeforeAnyWindowThenEndsWith101) {
@@ -194,19 +225,7 @@ TEST_P(MissingRuntime, ShowsTheErrorDialogBeforeAnyWindowThenEndsWith101) {
       << texts;
   ASSERT_TRUE(okButton) << texts;
 
-  // Input can reach the dialog before it takes any (it is still being activated), so the key or
-  // click is given again until the dialog is gone.
-  EXPECT_TRUE(eventually([&] {
-    if (!IsWindow(dialog)) return true;
-    SetForegroundWindow(dialog);
-    if (GetParam() == Dismissal::Return) {
-      pressReturn();
-    } else {
-      clickAt(okButton);
-    }
-    Sleep(500);
-    return !IsWindow(dialog);
-  })) << "the dialog stayed open";
+  EXPECT_TRUE(dismiss(dialog, GetParam(), okButton)) << "the dialog stayed open";
   EXPECT_EQ(run.exitCode(), kStartupFailure);
   EXPECT_EQ(run.standardError(),
             "Failed to setup app: runtime error: Could not find the webview runtime, make sure it "
@@ -235,9 +254,13 @@ class WithRuntime : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
-  std::string report() const {
+  std::string report() const { return fileText(folder_ / "loader-report.txt"); }
+  // What the stand-in loader is to do (see fake_webview2_loader.cpp) and what it saw done.
+  void plan(const std::string& word) const { std::ofstream(folder_ / "loader-plan.txt") << word; }
+  std::string events() const { return fileText(folder_ / "loader-events.txt"); }
+  static std::string fileText(const fs::path& file) {
     std::ostringstream text;
-    text << std::ifstream(folder_ / "loader-report.txt", std::ios::binary).rdbuf();
+    text << std::ifstream(file, std::ios::binary).rdbuf();
     return text.str();
   }
   fs::path folder_;
@@ -302,6 +325,227 @@ TEST_F(WithRuntime, OpensTheCentredMainWindowAndEndsWithZeroWhenItIsClosed) {
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.standardError(), "");
 }
+
+constexpr const char* kStartPage = "navigate http://app.localhost/index.html\n";
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(WithRuntime, OpensTheStartPageAndTellsTheWebViewWhenTheWindowMoves) {
+  plan("complete");
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  HWND window = firstWindowOf(run.id());
+  ASSERT_TRUE(window) << "no window appeared";
+  ASSERT_TRUE(eventually([&] { return contains(events(), kStartPage); })) << events();
+  EXPECT_EQ(events(),
+            "environment asked for\nenvironment finished\ncontroller asked for\n"
+            "controller finished\n" +
+                std::string(kStartPage));
+
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  SetWindowPos(window, nullptr, outer.left + 40, outer.top + 30, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(eventually([&] { return contains(events(), "parent moved\n"); })) << events();
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_TRUE(events().ends_with("controller closed\n")) << events();
+  EXPECT_EQ(run.standardError(), "");
+}
+
+// The runtime finishes a step only after the window has gone: the host must not act on it.
+struct LateStep {
+  const char* plan;
+  const char* askedBeforeClose;  // the last event before the window is closed
+  const char* events;            // all of them, to the end
+};
+
+class ClosedWhileMade : public WithRuntime, public ::testing::WithParamInterface<LateStep> {};
+
+TEST_P(ClosedWhileMade, LeavesTheLateCompletionWithoutEffect) {
+  plan(GetParam().plan);
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  HWND window = firstWindowOf(run.id());
+  ASSERT_TRUE(window) << "no window appeared";
+  ASSERT_TRUE(eventually([&] { return events().ends_with(GetParam().askedBeforeClose); }))
+      << events();
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(events(), GetParam().events);
+  EXPECT_EQ(run.standardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Step, ClosedWhileMade,
+    ::testing::Values(
+        LateStep{"environment-after-close", "environment asked for\n",
+                 "environment asked for\nmain window destroyed\nenvironment finished\n"},
+        LateStep{"controller-after-close", "controller asked for\n",
+                 "environment asked for\nenvironment finished\ncontroller asked for\n"
+                 "main window destroyed\ncontroller finished\n"}),
+    [](const auto& info) {
+      return std::string(info.param.plan).starts_with("environment") ? "Environment" : "Controller";
+    });
+
+TEST_F(WithRuntime, AFailedRendererReloadsThePage) {
+  plan("renderer-fails");
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  HWND window = firstWindowOf(run.id());
+  ASSERT_TRUE(window) << "no window appeared";
+  ASSERT_TRUE(eventually([&] { return contains(events(), "reload\n"); })) << events();
+  EXPECT_TRUE(events().ends_with(std::string(kStartPage) + "renderer failed\nreload\n"))
+      << events();
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.standardError(), "");
+}
+
+TEST_F(WithRuntime, AFailedBrowserProcessRemakesTheWebViewOnceAMinuteAtMost) {
+  plan("browser-fails");
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  HWND window = firstWindowOf(run.id());
+  ASSERT_TRUE(window) << "no window appeared";
+  const std::string refusal =
+      "inkwhirl: the web view's browser process failed again within a minute; the window is left "
+      "as it is\r\n";
+  ASSERT_TRUE(eventually([&] { return run.standardError() == refusal; }))
+      << run.standardError() << events();
+  const std::string made =
+      "environment asked for\nenvironment finished\ncontroller asked for\n"
+      "controller finished\n" +
+      std::string(kStartPage) + "browser process failed\n";
+  // Made once again in the same window; the second failure leaves it as it is.
+  EXPECT_EQ(events(), made + "controller closed\n" + made);
+  EXPECT_TRUE(IsWindowVisible(window));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.standardError(), refusal);
+}
+
+// The data folder's place, as the program finds it.
+fs::path dataFolder() {
+  wchar_t local[MAX_PATH] = L"";
+  SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local);
+  return fs::path(local) / "cn.tarnwick.inkwhirl";
+}
+
+TEST_F(WithRuntime, AFileWhereTheDataFolderBelongsEndsWith101AndNoWindow) {
+  const fs::path place = dataFolder();
+  const fs::path aside = place.string() + ".aside";
+  std::error_code ignored;
+  fs::remove_all(aside, ignored);
+  if (fs::exists(place)) fs::rename(place, aside);
+  std::ofstream(place) << "not a folder";
+
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  bool windowShown = false;
+  eventually([&] {
+    windowShown = windowShown || !visibleWindowsOf(run.id()).empty();
+    return run.ended();
+  });
+  EXPECT_EQ(run.exitCode(), kStartupFailure);
+  EXPECT_FALSE(windowShown);
+  EXPECT_EQ(run.standardError(),
+            "Failed to setup app: cannot create the web view's data folder " +
+                narrow(place.wstring()) + ": " +
+                platform::describe(windows_host::systemError(ERROR_ALREADY_EXISTS)) + "\r\n");
+
+  fs::remove(place);
+  if (fs::exists(aside)) fs::rename(aside, place);
+}
+
+TEST_F(WithRuntime, AMissingLoaderFileIsReportedBeforeTheMissingRuntimeDialog) {
+  fs::remove(folder_ / "WebView2Loader.dll");
+  ProgramRun run((folder_ / "inkwhirl.exe").string(), "");
+  HWND dialog = firstWindowOf(run.id());
+  ASSERT_TRUE(dialog) << "no dialog appeared";
+  EXPECT_EQ(windowText(dialog), "Error");
+  const std::string report = run.standardError();
+  EXPECT_TRUE(report.starts_with("inkwhirl: cannot load ")) << report;
+  EXPECT_TRUE(report.ends_with("\\WebView2Loader.dll: " +
+                               platform::describe(windows_host::systemError(ERROR_MOD_NOT_FOUND)) +
+                               "\r\n"))
+      << report;
+  EXPECT_TRUE(dismiss(dialog, Dismissal::Return)) << "the dialog stayed open";
+  EXPECT_EQ(run.exitCode(), kStartupFailure);
+  EXPECT_EQ(run.standardError(),
+            report +
+                "Failed to setup app: runtime error: Could not find the webview runtime, make "
+                "sure it is installed\r\n");
+}
+
+// A screen of its own for the program: a Wine virtual desktop of the given size.
+struct Screen {
+  const char* size;  // "<width>x<height>"
+  bool windowFitsWhole;
+};
+
+class OnScreen : public WithRuntime, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(OnScreen, TheWindowFitsTheWorkAreaWithItsTitleBarOnTheScreen) {
+  const std::string desktop = std::string("inkwhirl-") + GetParam().size;
+  ProgramRun run("explorer.exe", "/desktop=" + desktop + "," + GetParam().size + " \"" +
+                                     (folder_ / "inkwhirl.exe").string() + "\"");
+  ASSERT_TRUE(run.started());
+  HDESK screen = nullptr;
+  HWND window = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    if (!screen) screen = OpenDesktopW(widen(desktop).c_str(), 0, FALSE, GENERIC_ALL);
+    if (screen) {
+      EnumDesktopWindows(
+          screen,
+          [](HWND candidate, LPARAM found) -> BOOL {
+            wchar_t name[32] = L"";
+            GetClassNameW(candidate, name, 32);
+            if (std::wstring(name) == L"inkwhirl.main") *reinterpret_cast<HWND*>(found) = candidate;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&window));
+    }
+    return window != nullptr;
+  })) << "no window on "
+      << desktop;
+
+  // The work area as the program's desktop has it.
+  RECT work{};
+  std::thread([&] {
+    SetThreadDesktop(screen);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  }).join();
+  ASSERT_GT(work.right - work.left, 0);
+
+  const UINT dpi = GetDpiForWindow(window);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const SIZE inner = clientSize(window);
+  EXPECT_GE(outer.left, work.left);
+  EXPECT_GE(outer.top, work.top);
+  EXPECT_LE(outer.right, work.right);
+  EXPECT_LE(outer.bottom, work.bottom);
+  EXPECT_LE(std::abs((outer.left + outer.right) - (work.left + work.right)), 1);
+  EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
+  EXPECT_EQ(inner.cx, MulDiv(1280, dpi, 96));
+  if (GetParam().windowFitsWhole) {
+    EXPECT_EQ(inner.cy, MulDiv(800, dpi, 96));
+  } else {
+    EXPECT_EQ(outer.bottom - outer.top, work.bottom - work.top);
+  }
+
+  SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  const SIZE least = clientSize(window);
+  EXPECT_EQ(least.cx, MulDiv(960, dpi, 96));
+  EXPECT_EQ(least.cy, MulDiv(600, dpi, 96));
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(eventually([&] { return !IsWindow(window); }));
+  CloseDesktop(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, OnScreen,
+                         ::testing::Values(Screen{"1366x768", false}, Screen{"1920x1080", true}),
+                         [](const auto& info) { return std::string("Of") + info.param.size; });
 
 }  // namespace
 }  // namespace inkwhirl

@@ -32,6 +32,8 @@ class WebView {
   virtual ~WebView() = default;
   virtual void fitTo(const RECT& bounds) = 0;
   virtual void focus() = 0;
+  // The window has moved: pop-ups and accessibility follow it.
+  virtual void parentMoved() = 0;
 };
 
 // Starts making the web view; it is finished by the loader's callbacks inside the message loop.

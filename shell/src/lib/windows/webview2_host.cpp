@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <iostream>
+#include <memory>
 
 #include "../callback_guard.h"
 #include "../serving.h"
@@ -90,6 +92,9 @@ using ResourceRequested = Handler<ICoreWebView2WebResourceRequestedEventHandler,
 using MessageReceived = Handler<ICoreWebView2WebMessageReceivedEventHandler,
                                 IID_ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
                                 ICoreWebView2WebMessageReceivedEventArgs*>;
+using ProcessFailed =
+    Handler<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler,
+            ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
 
 HRESULT copyOut(const std::wstring& text, LPWSTR* out) {
   if (!out) return E_POINTER;
@@ -183,9 +188,15 @@ std::string takeText(LPWSTR text) {
   return narrowed;
 }
 
+// The web view is remade after a failure of its browser process at most this often.
+constexpr ULONGLONG kRemakeInterval = 60'000;  // milliseconds
+
 class WebView2View final : public WebView {
  public:
-  explicit WebView2View(WebViewSetup setup) : setup_(std::move(setup)) {}
+  WebView2View(const WebView2Loader& loader, WebViewSetup setup)
+      : loader_(loader), setup_(std::move(setup)) {}
+
+  ~WebView2View() override { close(); }
 
   void fitTo(const RECT& bounds) override {
     bounds_ = bounds;
@@ -196,25 +207,54 @@ class WebView2View final : public WebView {
     if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
   }
 
-  Result<Done> start(const WebView2Loader& loader) {
-    const auto create = loader.function<decltype(&CreateCoreWebView2EnvironmentWithOptions)>(
+  void parentMoved() override {
+    if (controller_) controller_->NotifyParentWindowPositionChanged();
+  }
+
+  // Asks for the environment; the rest follows in the runtime's callbacks.
+  Result<Done> start() {
+    const auto create = loader_.function<decltype(&CreateCoreWebView2EnvironmentWithOptions)>(
         "CreateCoreWebView2EnvironmentWithOptions");
     if (!create) return fail(std::string(kMissingRuntimeError));
     const std::wstring dataFolder = setup_.dataFolder ? widen(*setup_.dataFolder) : L"";
     ComPtr<EnvironmentOptions> options;
     options.Attach(new EnvironmentOptions(userInterfaceLocale()));
-    const HRESULT started =
-        create(nullptr, dataFolder.empty() ? nullptr : dataFolder.c_str(), options.Get(),
-               makeHandler<EnvironmentCreated>([this](HRESULT result, ICoreWebView2Environment* e) {
-                 return onEnvironment(result, e);
-               }).Get());
+    const HRESULT started = create(
+        nullptr, dataFolder.empty() ? nullptr : dataFolder.c_str(), options.Get(),
+        whileCurrent<EnvironmentCreated>([this](HRESULT result, ICoreWebView2Environment* e) {
+          return onEnvironment(result, e);
+        }).Get());
     if (FAILED(started)) return fail(describeFailure("creating the web view environment", started));
     return Done{};
   }
 
  private:
+  // A handler that runs `body` only while the web view it was made for is current. The runtime
+  // may call a handler after its window has closed, or after the web view was made again.
+  template <typename Handler, typename Body>
+  ComPtr<Handler> whileCurrent(Body body) {
+    return makeHandler<Handler>([current = current_, body = std::move(body)](auto... arguments) {
+      return *current ? body(arguments...) : S_OK;
+    });
+  }
+
+  // Ends this web view: its handlers stay without effect from here on.
+  void close() {
+    *current_ = false;
+    if (controller_) controller_->Close();
+    view_.Reset();
+    controller_.Reset();
+    environment_.Reset();
+  }
+
+  // Before the first page is opened a failure ends the start; a web view made again after a
+  // failure of its browser process reports it and leaves the window as it is.
   HRESULT failWith(std::string description) {
-    setup_.onFailure(std::move(description));
+    if (remade_) {
+      std::cerr << "inkwhirl: the web view could not be made again: " << description << '\n';
+    } else {
+      setup_.onFailure(std::move(description));
+    }
     return S_OK;
   }
 
@@ -225,7 +265,7 @@ class WebView2View final : public WebView {
     environment_ = environment;
     const HRESULT started = environment_->CreateCoreWebView2Controller(
         setup_.window,
-        makeHandler<ControllerCreated>([this](HRESULT r, ICoreWebView2Controller* c) {
+        whileCurrent<ControllerCreated>([this](HRESULT r, ICoreWebView2Controller* c) {
           return onController(r, c);
         }).Get());
     if (FAILED(started)) return failWith(describeFailure("creating the web view", started));
@@ -247,15 +287,20 @@ class WebView2View final : public WebView {
                                          COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     EventRegistrationToken token{};
     view_->add_WebResourceRequested(
-        makeHandler<ResourceRequested>([this](ICoreWebView2*,
-                                              ICoreWebView2WebResourceRequestedEventArgs* a) {
+        whileCurrent<ResourceRequested>([this](ICoreWebView2*,
+                                               ICoreWebView2WebResourceRequestedEventArgs* a) {
           return onResourceRequested(a);
         }).Get(),
         &token);
     view_->add_WebMessageReceived(
-        makeHandler<MessageReceived>([this](ICoreWebView2*,
-                                            ICoreWebView2WebMessageReceivedEventArgs* a) {
+        whileCurrent<MessageReceived>([this](ICoreWebView2*,
+                                             ICoreWebView2WebMessageReceivedEventArgs* a) {
           return onMessage(a);
+        }).Get(),
+        &token);
+    view_->add_ProcessFailed(
+        whileCurrent<ProcessFailed>([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* a) {
+          return onProcessFailed(a);
         }).Get(),
         &token);
 
@@ -267,13 +312,46 @@ class WebView2View final : public WebView {
     const std::wstring script =
         widen(pageBridgeScript(bridgeKeyText(setup_.bridge->key), pageTransport(origin)));
     const HRESULT added = view_->AddScriptToExecuteOnDocumentCreated(
-        script.c_str(), makeHandler<ScriptAdded>([this](HRESULT r, LPCWSTR) {
+        script.c_str(), whileCurrent<ScriptAdded>([this](HRESULT r, LPCWSTR) {
                           if (FAILED(r)) return failWith(describeFailure("adding the bridge", r));
                           view_->Navigate(widen(setup_.startAddress).c_str());
                           return S_OK;
                         }).Get());
     if (FAILED(added)) return failWith(describeFailure("adding the bridge", added));
     return S_OK;
+  }
+
+  // A page whose renderer failed is loaded again. A failed browser process takes the whole web
+  // view with it: it is made again in the same window, at most once a minute, since a runtime
+  // that fails at once would otherwise be restarted without end.
+  HRESULT onProcessFailed(ICoreWebView2ProcessFailedEventArgs* arguments) {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+    if (FAILED(arguments->get_ProcessFailedKind(&kind))) return S_OK;
+    switch (kind) {
+      case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+      case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
+        view_->Reload();
+        return S_OK;
+      case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+        remake();
+        return S_OK;
+      default:  // the runtime starts its helper processes again itself
+        return S_OK;
+    }
+  }
+
+  void remake() {
+    const ULONGLONG now = GetTickCount64();
+    if (lastRemade_ && now - *lastRemade_ < kRemakeInterval) {
+      std::cerr << "inkwhirl: the web view's browser process failed again within a minute; the "
+                   "window is left as it is\n";
+      return;
+    }
+    lastRemade_ = now;
+    remade_ = true;
+    close();
+    current_ = std::make_shared<bool>(true);
+    if (Result<Done> started = start(); !started) failWith(started.error());
   }
 
   void applySettings() {
@@ -332,7 +410,11 @@ class WebView2View final : public WebView {
     return S_OK;
   }
 
+  const WebView2Loader& loader_;
   WebViewSetup setup_;
+  std::shared_ptr<bool> current_ = std::make_shared<bool>(true);  // false once replaced or closed
+  bool remade_ = false;
+  std::optional<ULONGLONG> lastRemade_;  // when the web view was last made again
   std::optional<RECT> bounds_;
   ComPtr<ICoreWebView2Environment> environment_;
   ComPtr<ICoreWebView2Controller> controller_;
@@ -342,8 +424,8 @@ class WebView2View final : public WebView {
 }  // namespace
 
 Result<std::unique_ptr<WebView>> createWebView(const WebView2Loader& loader, WebViewSetup setup) {
-  auto view = std::make_unique<WebView2View>(std::move(setup));
-  if (Result<Done> started = view->start(loader); !started) return fail(started.error());
+  auto view = std::make_unique<WebView2View>(loader, std::move(setup));
+  if (Result<Done> started = view->start(); !started) return fail(started.error());
   return std::unique_ptr<WebView>(std::move(view));
 }
 

@@ -4,6 +4,12 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <iostream>
+
+#include "../platform.h"
+#include "system_error.h"
+#include "wide_text.h"
+
 namespace inkwhirl::windows_host {
 namespace {
 
@@ -37,8 +43,15 @@ HRESULT CALLBACK openLinks(HWND, UINT notification, WPARAM, LPARAM link, LONG_PT
 }  // namespace
 
 WebView2Loader WebView2Loader::load() {
-  const std::wstring path = executableFolder() + L"WebView2Loader.dll";
-  return WebView2Loader(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  const std::wstring path = executableFolder() + kLoaderFile;
+  const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!module) {
+    // Told apart from a missing runtime here only: the user is shown the missing-runtime dialog.
+    const platform::SystemError error = systemError(GetLastError());
+    std::cerr << "inkwhirl: cannot load " << narrow(path) << ": " << platform::describe(error)
+              << '\n';
+  }
+  return WebView2Loader(module);
 }
 
 WebView2Loader::~WebView2Loader() {

@@ -13,9 +13,12 @@ namespace inkwhirl::windows_host {
 inline constexpr std::string_view kMissingRuntimeError =
     "runtime error: Could not find the webview runtime, make sure it is installed";
 
+inline constexpr const wchar_t* kLoaderFile = L"WebView2Loader.dll";
+
 class WebView2Loader {
  public:
-  // WebView2Loader.dll beside the executable; a loader that is missing finds no runtime.
+  // The loader file beside the executable. One that cannot be loaded finds no runtime; why it
+  // could not is written to standard error.
   static WebView2Loader load();
 
   WebView2Loader() = default;

@@ -2,6 +2,7 @@
 // class and message loop, display scaling, and the WebView2 runtime check before any window.
 #include <windows.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "../host.h"
@@ -46,6 +47,20 @@ struct MainWindow {
   HWND handle = nullptr;
   std::unique_ptr<WebView> view;
 };
+
+// The work area of the monitor the window is on.
+RECT workArea(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
+}
+
+// `size`, made no larger than `bounds`.
+SIZE within(SIZE size, const RECT& bounds) {
+  return {std::min(size.cx, bounds.right - bounds.left),
+          std::min(size.cy, bounds.bottom - bounds.top)};
+}
 
 class Win32Host final : public HostApplication {
  public:
@@ -151,14 +166,13 @@ class Win32Host final : public HostApplication {
     return Done{};
   }
 
-  // The entry's inner size at the window's display scale, centred on its monitor's work area.
+  // The entry's inner size at the window's display scale, centred on its monitor's work area; on
+  // a work area too small for it, as large as the work area, frame included, so that the title
+  // bar stays on the screen.
   static void placeWindow(const MainWindow& window) {
     const UINT dpi = GetDpiForWindow(window.handle);
-    const SIZE size = outerSize(window.entry.width, window.entry.height, dpi);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(window.handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
+    const RECT work = workArea(window.handle);
+    const SIZE size = within(outerSize(window.entry.width, window.entry.height, dpi), work);
     int x = work.left + (work.right - work.left - size.cx) / 2;
     int y = work.top + (work.bottom - work.top - size.cy) / 2;
     if (!window.entry.center) x = y = CW_USEDEFAULT;
@@ -175,8 +189,10 @@ class Win32Host final : public HostApplication {
 
     switch (message) {
       case WM_GETMINMAXINFO: {
-        const SIZE least =
-            outerSize(window->entry.minWidth, window->entry.minHeight, GetDpiForWindow(handle));
+        // The entry's least size, unless the work area itself is smaller.
+        const SIZE least = within(
+            outerSize(window->entry.minWidth, window->entry.minHeight, GetDpiForWindow(handle)),
+            workArea(handle));
         auto* limits = reinterpret_cast<MINMAXINFO*>(l);
         limits->ptMinTrackSize = {least.cx, least.cy};
         return 0;
@@ -195,6 +211,10 @@ class Win32Host final : public HostApplication {
           window->view->fitTo(client);
         }
         return 0;
+      case WM_MOVE:
+      case WM_MOVING:
+        if (window->view) window->view->parentMoved();
+        return DefWindowProcW(handle, message, w, l);
       case WM_SETFOCUS:
         if (window->view) window->view->focus();
         return 0;
