@@ -261,7 +261,14 @@ describe('failure answers', () => {
   });
 
   it.each([
-    ['listReviews', [80], 'GET /v1/reviews', { status: 200, body: 'not json', contentType: 'text/plain' }, {}],
+    // The empty record a body that is not JSON counts as, decoded: a list without rows or total.
+    [
+      'listReviews',
+      [80],
+      'GET /v1/reviews',
+      { status: 200, body: 'not json', contentType: 'text/plain' },
+      { items: [] },
+    ],
     ['deleteMyReviews', [], 'DELETE /v1/reviews/mine', { status: 200, body: {} }, { reviews: 0, files: 0, pdfs: 0 }],
   ])('%s answered with %j gives %j', async (name, args, route, answer, value) => {
     await standin.next({ route, ...answer });

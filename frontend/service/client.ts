@@ -1,5 +1,15 @@
 /** The review service client: every review-service request. */
-import { toCorpusStats, toDeleteResult, toNormsCheckResult, toReviewRecord, toTheoryMap } from './decode';
+import {
+  toCorpusStats,
+  toDeleteResult,
+  toNormsCatalog,
+  toNormsCheckResult,
+  toReviewList,
+  toReviewRecord,
+  toSubmitResult,
+  toTaskStatus,
+  toTheoryMap,
+} from './decode';
 import { textOnly } from '../wire';
 import { identityHeaders } from './deviceIdentity';
 import { ServiceError, errorFromBody, errorText, readErrorBody } from './errors';
@@ -50,10 +60,10 @@ function reviewPath(id: string): string {
 }
 
 /** Parses a success body; a body that is not JSON fails with the JSON reader's text, or gives `fallback`. */
-async function jsonBody<T>(res: Response, fallback?: T): Promise<T> {
+async function jsonBody(res: Response, fallback?: Record<string, never>): Promise<unknown> {
   const text = await res.text();
   try {
-    return JSON.parse(text) as T;
+    return JSON.parse(text) as unknown;
   } catch (error) {
     if (fallback !== undefined) return fallback;
     throw new ServiceError(errorText(error, String(error)));
@@ -71,13 +81,13 @@ async function send(path: string, init: RequestInit = {}): Promise<Response> {
 export async function listReviews(limit = 50): Promise<ReviewList> {
   const res = await send(`/v1/reviews?limit=${limit}`, { headers: await identityHeaders() });
   if (!res.ok) throw await errorFromBody(res, false);
-  return jsonBody<ReviewList>(res, {});
+  return toReviewList(await jsonBody(res, {}));
 }
 
 export async function getReview(id: string): Promise<ReviewRecord> {
   const res = await send(reviewPath(id), { headers: await identityHeaders() });
   if (!res.ok) throw await errorFromBody(res, false);
-  return toReviewRecord(await jsonBody<unknown>(res, {}), id);
+  return toReviewRecord(await jsonBody(res, {}), id);
 }
 
 /** The report's file name from `Content-Disposition`, else "lexiWarden-report-" + the id's first 8 characters. */
@@ -106,13 +116,13 @@ export async function downloadReportPdf(id: string): Promise<ReportPdf> {
 export async function getCorpusStats(): Promise<CorpusStats> {
   const res = await send('/v1/stats/corpus');
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
-  return toCorpusStats(await jsonBody<unknown>(res));
+  return toCorpusStats(await jsonBody(res));
 }
 
 export async function getNormsCatalog(): Promise<NormsCatalog> {
   const res = await send('/v1/norms/catalog');
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
-  return jsonBody<NormsCatalog>(res);
+  return toNormsCatalog(await jsonBody(res));
 }
 
 export async function checkNorms(
@@ -134,7 +144,7 @@ export async function checkNorms(
     body: JSON.stringify(body),
   });
   if (!res.ok) throw await errorFromBody(res, true);
-  return toNormsCheckResult(await jsonBody<unknown>(res, {}));
+  return toNormsCheckResult(await jsonBody(res, {}));
 }
 
 function randomBase36(): string {
@@ -159,7 +169,7 @@ export async function submitReview(request: ReviewRequest): Promise<SubmitReview
     body: JSON.stringify(request),
   });
   if (!res.ok) throw await errorFromBody(res, true);
-  return jsonBody<SubmitReviewResult>(res);
+  return toSubmitResult(await jsonBody(res));
 }
 
 export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
@@ -172,13 +182,13 @@ export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
     throw new ServiceError(textOnly(body.message) || '服务重启，本次评审已中断，请重新提交', 'task_interrupted');
   }
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
-  return jsonBody<ReviewTaskStatus>(res);
+  return toTaskStatus(await jsonBody(res));
 }
 
 export async function deleteMyReviews(): Promise<DeleteResult> {
   const res = await send('/v1/reviews/mine', { method: 'DELETE', headers: await identityHeaders() });
   if (!res.ok) throw await errorFromBody(res, true);
-  return toDeleteResult(await jsonBody<unknown>(res, {}));
+  return toDeleteResult(await jsonBody(res, {}));
 }
 
 /**

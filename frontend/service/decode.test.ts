@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { toCorpusStats, toNormsCheckResult, toReviewList, toReviewRecord } from './decode';
+import {
+  toCorpusStats,
+  toDeleteResult,
+  toNormsCatalog,
+  toNormsCheckResult,
+  toReviewList,
+  toReviewRecord,
+  toSubmitResult,
+  toTaskStatus,
+  toTheoryMap,
+} from './decode';
 
 describe('toReviewList', () => {
   it('fills every field of a row the service left nearly empty', () => {
@@ -263,5 +273,85 @@ describe('toNormsCheckResult', () => {
     ],
   ])('reads %s', (_case, finding, decoded) => {
     expect(toNormsCheckResult({ findings: [finding, 'x'] }).findings).toEqual([expect.objectContaining(decoded)]);
+  });
+});
+
+describe('toTaskStatus', () => {
+  it.each<[string, unknown, Record<string, unknown>]>([
+    ['a body that is no record as a status-less answer', 'busy', { status: '' }],
+    [
+      'a queued answer with numbers given as texts',
+      { status: 'queued', etaMs: '42400', queuePosition: ' 3 ' },
+      { status: 'queued', etaMs: 42400, queuePosition: 3 },
+    ],
+    [
+      'a null estimate and position as 0',
+      { status: 'queued', etaMs: null, queuePosition: null },
+      { status: 'queued', etaMs: 0, queuePosition: 0 },
+    ],
+    ['an estimate that is a word as absent', { status: 'queued', etaMs: '很久' }, { status: 'queued' }],
+    [
+      'progress only as a JSON number, the phase only as a text',
+      { status: 'running', progress: '40', phaseLabel: 7 },
+      { status: 'running' },
+    ],
+    [
+      'progress and phase as received',
+      { status: 'running', progress: 40, phaseLabel: '逐章评审' },
+      { status: 'running', progress: 40, phaseLabel: '逐章评审' },
+    ],
+    [
+      'a result counting its issues, its score as received',
+      { status: 'done', result: { score: '82', issues: [{}, {}, 'x'] } },
+      { status: 'done', result: { score: '82', issueCount: 3 } },
+    ],
+    [
+      'a result without issues or a usable score',
+      { status: 'done', result: { score: { v: 1 } } },
+      { status: 'done', result: { issueCount: 0 } },
+    ],
+    ['a result that is no record as none', { status: 'done', result: 'ok' }, { status: 'done' }],
+    [
+      'an error message as its text',
+      { status: 'failed', error: { message: 503 } },
+      { status: 'failed', error: { message: '503' } },
+    ],
+  ])('reads %s', (_case, body, decoded) => {
+    expect(toTaskStatus(body)).toEqual(decoded);
+  });
+});
+
+describe('the small answers', () => {
+  it.each<[string, () => unknown, unknown]>([
+    [
+      'a catalog without lists or a default style',
+      () => toNormsCatalog({ packs: 'x', refStyle: 3 }),
+      { packs: [], styles: [], refStyle: '' },
+    ],
+    [
+      'catalog options with texts, elements that are no records dropped',
+      () => toNormsCatalog({ styles: [null, { id: 'gb', name: 'GB/T', desc: null }], refStyle: 'gb' }),
+      { packs: [], styles: [{ id: 'gb', name: 'GB/T', desc: '' }], refStyle: 'gb' },
+    ],
+    [
+      'a submission with its estimate as text',
+      () => toSubmitResult({ id: 42, etaMs: '3000' }),
+      { id: '42', etaMs: 3000 },
+    ],
+    ['a submission without an estimate', () => toSubmitResult({ id: 'r1' }), { id: 'r1', etaMs: 0 }],
+    [
+      'deletion counts: null and missing as 0, texts as numbers',
+      () => toDeleteResult({ reviews: '3', files: null }),
+      { reviews: 3, files: 0, pdfs: 0 },
+    ],
+    [
+      'theory map figures as received, anything else none',
+      () =>
+        toTheoryMap({ disciplines: [{ count: '42', branches: ['a', 2] }], stats: { theories: 12873, files: [] } })
+          .stats,
+      { disciplines: null, theories: 12873, files: null },
+    ],
+  ])('reads %s', (_case, decode, decoded) => {
+    expect(decode()).toEqual(decoded);
   });
 });

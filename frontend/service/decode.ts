@@ -5,14 +5,19 @@
 import type {
   AssetItem,
   CorpusStats,
+  NormsCatalog,
   NormsCheckResult,
   NormsFinding,
+  NormsOption,
   IssueCorpus,
   ReportKind,
   ReviewDimension,
   ReviewIssue,
+  ReviewList,
   ReviewMeta,
+  ReviewTaskStatus,
   ScoreBands,
+  ShownFigure,
   AssetManifest,
   ClientRelease,
   DeleteResult,
@@ -20,61 +25,77 @@ import type {
   Persona,
   ReviewRecord,
   ReviewSummary,
+  SubmitReviewResult,
   TheoryEntry,
   TheoryMap,
 } from './types';
 import { isRecord, listOf, readNumber, recordOf, recordsOf, textOf, textOnly } from '../wire';
 
-// ---- review service ----------------------------------------------------------------------------
+// ---- numbers -----------------------------------------------------------------------------------
+// `readNumber` reads every number of an answer. What stands in where it gives no usable number is the
+// field's own rule, one of the four below; each decoder names the rule its fields follow.
+
+/** The number `readNumber` gives, when it is finite: absent values and words give none. */
+function finite(value: unknown): number | undefined {
+  const n = readNumber(value);
+  return n !== undefined && Number.isFinite(n) ? n : undefined;
+}
+
+/** Rule "taken as a number, else 0": a count or position the client reckons with. */
+function numberOr0(value: unknown): number {
+  return finite(value) ?? 0;
+}
 
 /**
- * A count or score of a list row: a finite number as it is, a decimal text as its number, anything
- * else (absent, null, empty, a word) none.
+ * Rule "a figure shown as '—' when missing": null and an empty or blank text are how the service
+ * leaves a figure out, so they give none here (where `readNumber` alone reads them as 0).
  */
-function rowNumber(value: unknown): number | null {
+function figure(value: unknown): number | null {
   if (value === null || (typeof value === 'string' && value.trim() === '')) return null;
-  const n = readNumber(value);
-  return n !== undefined && Number.isFinite(n) ? n : null;
+  return finite(value) ?? null;
 }
+
+/** Rule "a JSON number only": a figure the service always sends as a number; a text is not read. */
+function jsonFigure(value: unknown): number | undefined {
+  return typeof value === 'number' ? finite(value) : undefined;
+}
+
+// ---- review service ----------------------------------------------------------------------------
 
 function toPersona(value: unknown): Persona | null {
   return value === 'author' || value === 'reviewer' ? value : null;
 }
 
-/** One list row, every field present: texts as texts, absent counts as none or 0. */
+/**
+ * One list row, every field present, texts as texts. Score and issue count follow "a figure shown as
+ * '—' when missing"; words and the P0 count "taken as a number, else 0".
+ */
 function toReviewSummary(row: Record<string, unknown>): ReviewSummary {
   return {
     id: textOf(row.id),
     title: textOf(row.title),
     status: textOf(row.status),
-    score: rowNumber(row.score),
+    score: figure(row.score),
     bandLabel: textOnly(row.bandLabel),
     createdAt: textOf(row.createdAt),
-    words: rowNumber(row.words) ?? 0,
+    words: numberOr0(row.words),
     baselineId: textOf(row.baselineId),
     skillId: textOnly(row.skillId),
     skillVersion: textOnly(row.skillVersion),
-    issueCount: rowNumber(row.issueCount),
-    p0Count: rowNumber(row.p0Count) ?? 0,
+    issueCount: figure(row.issueCount),
+    p0Count: numberOr0(row.p0Count),
     persona: toPersona(row.persona),
     engine: textOf(row.engine),
   };
 }
 
 /**
- * The review list as the list views read it (`listReviews` hands the body on as received): `items`
- * keeps the elements that are records, each decoded into a full row; `total` only a finite number.
+ * The review list: `items` keeps the elements that are records, each decoded into a full row; `total`
+ * follows "a JSON number only".
  */
-export function toReviewList(body: unknown): { items: ReviewSummary[]; total?: number } {
+export function toReviewList(body: unknown): ReviewList {
   const top = recordOf(body);
-  const total = typeof top.total === 'number' && Number.isFinite(top.total) ? top.total : undefined;
-  return { items: recordsOf(top.items).map(toReviewSummary), total };
-}
-
-/** A wire value read as a finite number: numbers, decimal texts, and null or an empty text as 0. */
-function finiteNumber(value: unknown): number | undefined {
-  const n = readNumber(value);
-  return n !== undefined && Number.isFinite(n) ? n : undefined;
+  return { items: recordsOf(top.items).map(toReviewSummary), total: jsonFigure(top.total) };
 }
 
 /** A truth value the way the service sets it: any value but false, 0, null, an empty text or none. */
@@ -86,21 +107,22 @@ function toReportKind(value: unknown): ReportKind | '' {
   return value === 'assess' || value === 'polish' || value === 'refcheck' ? value : '';
 }
 
+/** A dimension: its score none only when absent or no number (null is 0), its weight "taken as a number, else 0". */
 function toDimension(value: Record<string, unknown>): ReviewDimension {
   return {
     name: textOf(value.name),
-    score: finiteNumber(value.score) ?? null,
-    weight: finiteNumber(value.weight) ?? 0,
+    score: finite(value.score) ?? null,
+    weight: numberOr0(value.weight),
     comment: textOf(value.comment),
   };
 }
 
 function toIssueCorpus(value: unknown): IssueCorpus | null {
   if (!isRecord(value)) return null;
-  return { count: rowNumber(value.count), coverage: textOf(value.coverage), consensus: textOf(value.consensus) };
+  return { count: figure(value.count), coverage: textOf(value.coverage), consensus: textOf(value.consensus) };
 }
 
-/** One issue of a review, every field present; a paragraph that reads as no number is 0 (none). */
+/** One issue of a review, every field present; its paragraph is "taken as a number, else 0" (0: none). */
 export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
   const location = recordOf(value.location);
   const suggestion = recordOf(value.suggestion);
@@ -116,7 +138,7 @@ export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
     evidence: { clause: textOf(recordOf(value.evidence).clause) },
     location: {
       chapter: textOf(location.chapter),
-      paragraph: finiteNumber(location.paragraph) ?? 0,
+      paragraph: numberOr0(location.paragraph),
       quote: textOf(location.quote),
     },
     suggestion: {
@@ -130,11 +152,12 @@ export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
 /** The review's own band bounds when each of the four reads as a finite number, else none. */
 function toScoreBands(value: unknown): ScoreBands | null {
   if (!isRecord(value)) return null;
-  const [excellent, pass, near, gap] = [value.excellent, value.pass, value.near, value.gap].map(finiteNumber);
+  const [excellent, pass, near, gap] = [value.excellent, value.pass, value.near, value.gap].map(finite);
   if (excellent === undefined || pass === undefined || near === undefined || gap === undefined) return null;
   return { excellent, pass, near, gap };
 }
 
+/** The provenance; its paragraph counts are "taken as a number, else 0". */
 function toReviewMeta(value: Record<string, unknown>): ReviewMeta {
   return {
     engine: textOf(value.engine),
@@ -142,8 +165,8 @@ function toReviewMeta(value: Record<string, unknown>): ReviewMeta {
     model: textOf(value.model),
     llmError: textOf(value.llmError),
     truncated: isSet(value.truncated),
-    totalParagraphs: finiteNumber(value.totalParagraphs) ?? 0,
-    sentParagraphs: finiteNumber(value.sentParagraphs) ?? 0,
+    totalParagraphs: numberOr0(value.totalParagraphs),
+    sentParagraphs: numberOr0(value.sentParagraphs),
     scoreBands: toScoreBands(value.scoreBands),
     verdict: textOf(value.verdict),
     calibration: textOf(value.calibration),
@@ -156,7 +179,8 @@ function toReviewMeta(value: Record<string, unknown>): ReviewMeta {
 
 /**
  * Builds a `ReviewRecord` from the review resource: every field present down to each issue's
- * location and suggestion, texts as texts, the score a number (0 when the service gave none).
+ * location and suggestion, texts as texts. The score is the number `readNumber` gives, taken
+ * unchanged, and 0 when it gives none: a full record's missing score is 0.
  */
 export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
   const top = recordOf(body);
@@ -175,21 +199,24 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
   };
 }
 
-/** The corpus statistics: each figure a finite number or none, the rows of `bySkill` with texts and a paper count. */
+/**
+ * The corpus statistics: each figure, and each `bySkill` row's paper count, follows "a figure shown as
+ * '—' when missing"; the rows' texts as texts.
+ */
 export function toCorpusStats(body: unknown): CorpusStats {
   const top = recordOf(body);
   return {
-    skills: rowNumber(top.skills),
-    perSkillConcerns: rowNumber(top.perSkillConcerns),
-    papers: rowNumber(top.papers),
-    opinions: rowNumber(top.opinions),
-    units: rowNumber(top.units),
-    concerns: rowNumber(top.concerns),
+    skills: figure(top.skills),
+    perSkillConcerns: figure(top.perSkillConcerns),
+    papers: figure(top.papers),
+    opinions: figure(top.opinions),
+    units: figure(top.units),
+    concerns: figure(top.concerns),
     generatedAt: textOnly(top.generatedAt),
     bySkill: recordsOf(top.bySkill).map((row) => ({
       id: textOf(row.id),
       label: textOf(row.label),
-      papers: rowNumber(row.papers),
+      papers: figure(row.papers),
     })),
   };
 }
@@ -200,38 +227,84 @@ function toNormsFinding(value: Record<string, unknown>): NormsFinding {
     ruleId: textOf(value.ruleId),
     severity: textOf(value.severity),
     title: textOf(value.title),
-    location: { paragraph: finiteNumber(location.paragraph) ?? 0, chapter: textOf(location.chapter) },
+    location: { paragraph: numberOr0(location.paragraph), chapter: textOf(location.chapter) },
     basis: textOf(value.basis),
     evidence: textOf(value.evidence),
     advice: textOf(value.advice),
   };
 }
 
-/** A norms check: counts 0 when absent, findings in the service's order, the rule set only when named. */
+/**
+ * A norms check: its counts and each finding's paragraph "taken as a number, else 0", findings in the
+ * service's order, the elapsed time "a JSON number only", the rule set only when named.
+ */
 export function toNormsCheckResult(body: unknown): NormsCheckResult {
   const top = recordOf(body);
   const summary = recordOf(top.summary);
-  const count = (value: unknown) => rowNumber(value) ?? 0;
   return {
     summary: {
-      total: count(summary.total),
-      rules: count(summary.rules),
-      passed: count(summary.passed),
-      p0: count(summary.p0),
-      p1: count(summary.p1),
-      p2: count(summary.p2),
+      total: numberOr0(summary.total),
+      rules: numberOr0(summary.rules),
+      passed: numberOr0(summary.passed),
+      p0: numberOr0(summary.p0),
+      p1: numberOr0(summary.p1),
+      p2: numberOr0(summary.p2),
     },
     findings: recordsOf(top.findings).map(toNormsFinding),
-    elapsedMs: typeof top.elapsedMs === 'number' && Number.isFinite(top.elapsedMs) ? top.elapsedMs : null,
+    elapsedMs: jsonFigure(top.elapsedMs) ?? null,
     ruleSetVersion: top.ruleSetVersion === undefined || top.ruleSetVersion === null ? null : textOf(top.ruleSetVersion),
   };
 }
 
-/** The counts of a deletion; a missing or null count is 0, any other value is kept as received. */
+/** The counts of a deletion, each "taken as a number, else 0" (a missing or null count is 0). */
 export function toDeleteResult(body: unknown): DeleteResult {
   const top = recordOf(body);
-  const count = (value: unknown) => (value === undefined || value === null ? 0 : (value as number));
-  return { reviews: count(top.reviews), files: count(top.files), pdfs: count(top.pdfs) };
+  return { reviews: numberOr0(top.reviews), files: numberOr0(top.files), pdfs: numberOr0(top.pdfs) };
+}
+
+function toNormsOption(value: Record<string, unknown>): NormsOption {
+  return { id: textOf(value.id), name: textOf(value.name), desc: textOf(value.desc) };
+}
+
+/** The norms catalog: option lists that are absent count as empty, the default style only when it is a text. */
+export function toNormsCatalog(body: unknown): NormsCatalog {
+  const top = recordOf(body);
+  return {
+    packs: recordsOf(top.packs).map(toNormsOption),
+    styles: recordsOf(top.styles).map(toNormsOption),
+    refStyle: textOnly(top.refStyle),
+  };
+}
+
+/** A submission's answer: the review id as text, the first estimate "taken as a number, else 0". */
+export function toSubmitResult(body: unknown): SubmitReviewResult {
+  const top = recordOf(body);
+  return { id: textOf(top.id), etaMs: numberOr0(top.etaMs) };
+}
+
+/**
+ * One answer of the status poll. The estimate and the queue position are numbers `readNumber` gives,
+ * absent otherwise; progress follows "a JSON number only" and the phase is a text or absent, so that an
+ * answer without them keeps what the task showed. The result counts its issues; its score is kept as
+ * received when it is a number or a text.
+ */
+export function toTaskStatus(body: unknown): ReviewTaskStatus {
+  const top = recordOf(body);
+  const answer: ReviewTaskStatus = { status: textOf(top.status) };
+  const etaMs = finite(top.etaMs);
+  if (etaMs !== undefined) answer.etaMs = etaMs;
+  const progress = jsonFigure(top.progress);
+  if (progress !== undefined) answer.progress = progress;
+  if (typeof top.phaseLabel === 'string') answer.phaseLabel = top.phaseLabel;
+  const queuePosition = finite(top.queuePosition);
+  if (queuePosition !== undefined) answer.queuePosition = queuePosition;
+  if (isRecord(top.result)) {
+    const { score, issues } = top.result;
+    answer.result = { issueCount: listOf(issues).length };
+    if (typeof score === 'number' || typeof score === 'string') answer.result.score = score;
+  }
+  if (isRecord(top.error)) answer.error = { message: textOf(top.error.message) };
+  return answer;
 }
 
 function toTheoryEntry(value: Record<string, unknown>): TheoryEntry {
@@ -248,12 +321,17 @@ function toTheoryEntry(value: Record<string, unknown>): TheoryEntry {
   };
 }
 
+/** A figure of the theory map shown as received: a number or a text as it is, anything else none. */
+function shownFigure(value: unknown): ShownFigure {
+  return typeof value === 'number' || typeof value === 'string' ? value : null;
+}
+
 function toDiscipline(value: Record<string, unknown>): Discipline {
   return {
     id: textOnly(value.id),
     group: textOnly(value.group),
-    count: value.count,
-    branches: listOf(value.branches),
+    count: shownFigure(value.count),
+    branches: listOf(value.branches).map(textOf),
     theories: recordsOf(value.theories).map(toTheoryEntry),
   };
 }
@@ -261,9 +339,14 @@ function toDiscipline(value: Record<string, unknown>): Discipline {
 /** Reads the theory map; absent texts and lists count as empty. An answer without a `disciplines` list is refused. */
 export function toTheoryMap(body: unknown): TheoryMap {
   if (!isRecord(body) || !Array.isArray(body.disciplines)) throw new Error('返回内容缺少学科列表');
+  const stats = recordOf(body.stats);
   return {
     disciplines: recordsOf(body.disciplines).map(toDiscipline),
-    stats: recordOf(body.stats),
+    stats: {
+      disciplines: shownFigure(stats.disciplines),
+      theories: shownFigure(stats.theories),
+      files: shownFigure(stats.files),
+    },
     caveat: textOnly(body.caveat),
   };
 }

@@ -46,7 +46,7 @@ const running = (progress: number): ReviewTaskStatus => ({ status: 'running', pr
 const done = (score = 82, issues = 17): ReviewTaskStatus => ({
   status: 'done',
   progress: 100,
-  result: { score, issues: Array.from({ length: issues }, () => ({})) },
+  result: { score, issueCount: issues },
 });
 const http503 = () => new ServiceError('HTTP 503');
 const notFound = () => new ServiceError('任务已失效（服务可能刚重启），请重新提交', 'task_not_found');

@@ -72,8 +72,8 @@ export function remainingText(answer: ReviewTaskStatus, progress: number): strin
 
 /** The held task after one poll answer; an answer without progress or phase keeps the last ones shown. */
 export function applyAnswer(task: ReviewTask, answer: ReviewTaskStatus): ReviewTask {
-  const pct = typeof answer.progress === 'number' ? answer.progress : task.pct;
-  const phase = typeof answer.phaseLabel === 'string' ? answer.phaseLabel : task.phase;
+  const pct = answer.progress ?? task.pct;
+  const phase = answer.phaseLabel ?? task.phase;
   return { ...task, pct, phase, remain: remainingText(answer, pct) };
 }
 
@@ -103,8 +103,8 @@ export async function waitForReview(
       const answer = await getTaskStatus(id);
       failures = 0;
       onUpdate(answer);
-      const eta = Number(answer.etaMs ?? 0);
-      if (answer.status === 'queued' && Number.isFinite(eta) && eta !== 0) {
+      const eta = answer.etaMs ?? 0;
+      if (answer.status === 'queued' && eta !== 0) {
         const now = Date.now();
         const candidate = now + eta + timeoutMs;
         if (candidate > deadline) deadline = Math.min(candidate, now + QUEUE_PUSH_LIMIT_MS);
@@ -145,12 +145,12 @@ export async function runReview(input: StartReviewInput, root: ReviewRunRoot): P
     if (final.status !== 'done' || !final.result) {
       throw new ServiceError(final.error?.message || '评审失败');
     }
-    const { score, issues } = final.result;
+    const { score, issueCount } = final.result;
     ifOwn(() => null);
     root.clearPreset();
     root.openReport(id);
     const shownScore = score ?? '—';
-    root.showToast(`评审完成：${shownScore} 分 · ${Array.isArray(issues) ? issues.length : 0} 条意见`);
+    root.showToast(`评审完成：${shownScore} 分 · ${issueCount} 条意见`);
     root.notify('LexiWarden 评审完成', `${input.fileName} · ${shownScore} 分`);
   } catch (error) {
     console.error('[review] remote failed:', error);

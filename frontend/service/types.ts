@@ -32,10 +32,11 @@ export interface ReviewSummary {
   engine: string;
 }
 
-/** The review list as the service sends it; `toReviewList` reads it. */
+/** The review list as `listReviews` decodes it: the rows that are records, newest first. */
 export interface ReviewList {
-  items?: unknown[];
-  total?: unknown;
+  items: ReviewSummary[];
+  /** The number of the user's reviews; absent when the service gave no number. */
+  total?: number;
 }
 
 /** A dimension of a review as `toReviewRecord` decodes it: every field present. */
@@ -125,14 +126,24 @@ export interface ReviewRecord {
   meta: ReviewMeta;
 }
 
+/** One answer of the status poll as `getTaskStatus` decodes it; a field the answer lacks is absent. */
 export interface ReviewTaskStatus {
   status: string;
+  /** Milliseconds of waiting left, while queued. */
   etaMs?: number;
+  /** Percentage done; only a JSON number counts. */
   progress?: number;
   phaseLabel?: string;
+  /** Place in the queue, 1 for the next. */
   queuePosition?: number;
-  result?: { score?: number; issues?: unknown[] };
-  error?: { message?: string };
+  /** Present once the review carries its result. */
+  result?: {
+    /** As received when it is a number or a text. */
+    score?: number | string;
+    /** The length of the result's `issues` list; 0 without one. */
+    issueCount: number;
+  };
+  error?: { message: string };
 }
 
 /** The corpus statistics as `getCorpusStats` decodes them: each figure null when the service gave no number. */
@@ -155,10 +166,12 @@ export interface NormsOption {
   desc: string;
 }
 
+/** The norms catalog as `getNormsCatalog` decodes it: absent lists empty, options with texts. */
 export interface NormsCatalog {
-  packs?: NormsOption[];
-  styles?: NormsOption[];
-  refStyle?: string;
+  packs: NormsOption[];
+  styles: NormsOption[];
+  /** The default reference style's id; empty when the service named none. */
+  refStyle: string;
 }
 
 /** A norms finding as the service sends it. */
@@ -201,8 +214,11 @@ export interface NormsCheckOptions {
   baseline?: string;
 }
 
+/** A submission's answer as `submitReview` decodes it. */
 export interface SubmitReviewResult {
+  /** The review id, which is also the task id. */
   id: string;
+  /** The first estimate of the wait; 0 when the service gave no number. */
   etaMs: number;
 }
 
@@ -279,18 +295,22 @@ export interface TheoryEntry {
   frontier: string;
 }
 
+/** A figure of the theory map, shown as received: a number or a text; null for anything else. */
+export type ShownFigure = number | string | null;
+
 export interface Discipline {
   id: string;
   group: string;
-  count: unknown;
-  branches: unknown[];
+  count: ShownFigure;
+  /** The branches' names; only their number is shown. */
+  branches: string[];
   theories: TheoryEntry[];
 }
 
 export interface TheoryMapStats {
-  disciplines?: unknown;
-  theories?: unknown;
-  files?: unknown;
+  disciplines: ShownFigure;
+  theories: ShownFigure;
+  files: ShownFigure;
 }
 
 export interface TheoryMap {

@@ -1,7 +1,6 @@
 /** Loads the user's review list on mount (and on demand), for the workbench, the library and the history. */
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { listReviews } from '../../service/client';
-import { toReviewList } from '../../service/decode';
 import { errorText } from '../../service/errors';
 import { startFirstRead, takeFirstRead } from '../../service/firstReads';
 import type { ReviewList, ReviewSummary } from '../../service/types';
@@ -46,9 +45,8 @@ export function useReviewList(limit: number, onError?: (message: string) => void
   // Shows one read's answer, unless the view is gone by then.
   const show = useCallback((read: Promise<ReviewList>) => {
     read.then(
-      (body) => {
+      (answer) => {
         if (!mounted.current) return;
-        const answer = toReviewList(body);
         setItems(answer.items);
         setTotal(answer.total ?? null);
         setLoading(false);

@@ -18,7 +18,7 @@ export function useCorpusStats(): CorpusStats | null {
     let alive = true;
     takeFirstRead(FIRST_READ, getCorpusStats).then(
       (answer) => {
-        if (alive) setStats(answer && typeof answer === 'object' ? answer : null);
+        if (alive) setStats(answer);
       },
       () => {
         if (alive) setStats(null);
