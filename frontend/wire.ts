@@ -1,6 +1,6 @@
 /**
  * How the client reads one untrusted JSON value: the only coercions of wire values in the front end.
- * The service layer decodes each answer with them; elsewhere only the text parsers (a coverage, a time) use them.
+ * The service layer decodes each answer with them; elsewhere only the coverage parser reads a number with them.
  */
 
 export function isRecord(value: unknown): value is Record<string, unknown> {

@@ -1,5 +1,5 @@
 /** Baseline labels and the two small formatters shared by the report and the list views. */
-import { textOf } from '../wire';
+import type { ShownFigure } from '../service/types';
 
 /** Long label of each baseline id. */
 export const baselineLabels: Readonly<Record<string, string>> = {
@@ -16,11 +16,9 @@ export const baselineShortLabels: Readonly<Record<string, string>> = {
 };
 
 /** The baseline id of a baseline reference ("t2-master@1.3.0" → "t2-master"); empty when absent. */
-export function baselineIdOf(ref: unknown): string {
-  if (ref === undefined || ref === null) return '';
-  const text = String(ref);
-  const at = text.indexOf('@');
-  return at < 0 ? text : text.slice(0, at);
+export function baselineIdOf(ref = ''): string {
+  const at = ref.indexOf('@');
+  return at < 0 ? ref : ref.slice(0, at);
 }
 
 /** Looks a key up in a fixed table without reaching into the prototype chain. */
@@ -29,7 +27,7 @@ export function lookup<T>(table: Readonly<Record<string, T>>, key: string): T | 
 }
 
 /** Short label of a baseline id or reference, "—" when it names no known baseline. */
-export function baselineShortLabel(ref: unknown): string {
+export function baselineShortLabel(ref?: string): string {
   return lookup(baselineShortLabels, baselineIdOf(ref)) ?? '—';
 }
 
@@ -39,9 +37,9 @@ const countFormat = new Intl.NumberFormat('en-US', { maximumFractionDigits: 3, u
 
 /**
  * A number with "," between groups of three digits and at most three decimals (1234.5678 → 1,234.568).
- * A value that arrives as text is shown unchanged; a missing one as "—".
+ * A figure that arrived as text is shown unchanged; a missing one as "—".
  */
-export function formatCount(value: unknown): string {
+export function formatCount(value?: ShownFigure): string {
   if (typeof value === 'string') return value;
   if (typeof value !== 'number' || !Number.isFinite(value)) return '—';
   const digits = countFormat.format(Math.abs(value));
@@ -58,8 +56,7 @@ function sameLocalDate(a: Date, b: Date): boolean {
  * "今天 HH:MM", "昨天 HH:MM" or "MM-DD HH:MM" in local time. A text that is no time gives its
  * first 10 characters; an absent one the empty text.
  */
-export function formatRelativeTime(value: unknown, now: Date = new Date()): string {
-  const text = textOf(value);
+export function formatRelativeTime(text = '', now: Date = new Date()): string {
   const ms = text === '' ? NaN : Date.parse(text);
   if (Number.isNaN(ms)) return text.slice(0, 10);
   const at = new Date(ms);

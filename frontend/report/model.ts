@@ -3,7 +3,7 @@
  * and the workbench show. Pure functions over the record as the service layer decoded it.
  */
 import type { ReviewIssue, ReviewRecord, ScoreBands } from '../service/types';
-import { readNumber, textOf } from '../wire';
+import { readNumber } from '../wire';
 import { baselineIdOf, lookup } from './format';
 
 export type EngineLevel = 'ok' | 'info' | 'warn';
@@ -98,7 +98,7 @@ export function resolveScoreBands(rec: ReviewRecord, baselineId: string): ScoreB
 }
 
 /** True for the thesis baselines, given an id or a reference (id "@" version). */
-export function isDegreeBaseline(ref: unknown): boolean {
+export function isDegreeBaseline(ref?: string): boolean {
   const id = baselineIdOf(ref);
   return id === 't2-master' || id === 't3-bachelor';
 }
@@ -162,8 +162,8 @@ export function locationLabel(issue: ReviewIssue): string {
 }
 
 /** "45%" → 45; 0 for anything that gives no finite number. */
-export function coverageNumber(coverage: unknown): number {
-  const n = readNumber(textOf(coverage).replace('%', ''));
+export function coverageNumber(coverage = ''): number {
+  const n = readNumber(coverage.replace('%', ''));
   return n !== undefined && Number.isFinite(n) ? n : 0;
 }
 

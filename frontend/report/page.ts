@@ -56,7 +56,7 @@ export function truncationNote(truncation: EngineTruncation): string {
 }
 
 /** The two bands below the target ("reject", "gap") are shown in red. */
-export function isFailingBand(band: unknown): boolean {
+export function isFailingBand(band: string): boolean {
   return band === 'reject' || band === 'gap';
 }
 

@@ -1,6 +1,6 @@
 /** The theory map page's grouping, filter and the lines it shows. */
 import { errorText } from '../../service/errors';
-import type { Discipline, FigureRef, TheoryEntry } from '../../service/types';
+import type { Discipline, FigureRef, ShownFigure, TheoryEntry } from '../../service/types';
 
 /** The failure's text: its message, or "读取失败" when it carries none. */
 export function failureText(error: unknown): string {
@@ -54,7 +54,7 @@ export function isSummaryOnly(entry: TheoryEntry): boolean {
   return entry.figures.length === 0 && !entry.method && !entry.era && !entry.critique && !entry.frontier;
 }
 
-/** A figure shown as received: numbers and texts as they are, anything else "—". */
-export function shown(value: unknown): string {
-  return typeof value === 'number' || typeof value === 'string' ? String(value) : '—';
+/** A figure shown as received: numbers and texts as they are, none as "—". */
+export function shown(value: ShownFigure): string {
+  return value === null ? '—' : String(value);
 }

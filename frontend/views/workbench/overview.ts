@@ -100,6 +100,6 @@ export function remainLine(remain: string): string {
 }
 
 /** Words of a manuscript row, grouped; "—" when 0 or missing. */
-export function wordsCell(words: unknown): string {
+export function wordsCell(words?: number): string {
   return words === 0 ? '—' : formatCount(words);
 }
