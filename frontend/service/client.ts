@@ -78,14 +78,16 @@ async function send(path: string, init: RequestInit = {}): Promise<Response> {
   }
 }
 
-export async function listReviews(limit = 50): Promise<ReviewList> {
-  const res = await send(`/v1/reviews?limit=${limit}`, { headers: await identityHeaders() });
+// The reads take an optional `signal`: aborting it ends the request, which then fails.
+
+export async function listReviews(limit = 50, signal?: AbortSignal): Promise<ReviewList> {
+  const res = await send(`/v1/reviews?limit=${limit}`, { headers: await identityHeaders(), signal });
   if (!res.ok) throw await errorFromBody(res, false);
   return toReviewList(await jsonBody(res, {}));
 }
 
-export async function getReview(id: string): Promise<ReviewRecord> {
-  const res = await send(reviewPath(id), { headers: await identityHeaders() });
+export async function getReview(id: string, signal?: AbortSignal): Promise<ReviewRecord> {
+  const res = await send(reviewPath(id), { headers: await identityHeaders(), signal });
   if (!res.ok) throw await errorFromBody(res, false);
   return toReviewRecord(await jsonBody(res, {}), id);
 }
@@ -113,14 +115,14 @@ export async function downloadReportPdf(id: string): Promise<ReportPdf> {
   return { blob: await res.blob(), filename };
 }
 
-export async function getCorpusStats(): Promise<CorpusStats> {
-  const res = await send('/v1/stats/corpus');
+export async function getCorpusStats(signal?: AbortSignal): Promise<CorpusStats> {
+  const res = await send('/v1/stats/corpus', { signal });
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
   return toCorpusStats(await jsonBody(res));
 }
 
-export async function getNormsCatalog(): Promise<NormsCatalog> {
-  const res = await send('/v1/norms/catalog');
+export async function getNormsCatalog(signal?: AbortSignal): Promise<NormsCatalog> {
+  const res = await send('/v1/norms/catalog', { signal });
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
   return toNormsCatalog(await jsonBody(res));
 }

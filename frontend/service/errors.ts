@@ -11,9 +11,13 @@ export class ServiceError extends Error {
   }
 }
 
-/** The text of a failure: the error's message when it has one, else `fallback`. */
-export function errorText(error: unknown, fallback = ''): string {
-  return error instanceof Error && error.message !== '' ? error.message : fallback;
+/**
+ * The text of a failure: the error's message when it has one, else `fallback`; an error whose message is
+ * empty gives `emptyMessage` when that is given.
+ */
+export function errorText(error: unknown, fallback = '', emptyMessage = fallback): string {
+  if (!(error instanceof Error)) return fallback;
+  return error.message !== '' ? error.message : emptyMessage;
 }
 
 /** Parses a failed response's body as JSON; a missing or non-JSON body counts as an empty record. */

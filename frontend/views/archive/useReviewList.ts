@@ -1,9 +1,8 @@
 /** Loads the user's review list on mount (and on demand), for the workbench, the library and the history. */
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { listReviews } from '../../service/client';
-import { errorText } from '../../service/errors';
 import { startFirstRead, takeFirstRead } from '../../service/firstReads';
-import type { ReviewList, ReviewSummary } from '../../service/types';
+import type { ReviewSummary } from '../../service/types';
+import { useRead } from '../reads/useRead';
 
 export interface ReviewListState {
   items: ReviewSummary[];
@@ -12,11 +11,6 @@ export interface ReviewListState {
   loading: boolean;
   error: string;
   reload: () => void;
-}
-
-/** The text a failed load shows: the failure's message, else "读取失败". */
-export function failureMessage(error: unknown): string {
-  return errorText(error, '读取失败');
 }
 
 const firstReadKey = (limit: number) => `reviews:${limit}`;
@@ -32,49 +26,10 @@ export function startReviewListRead(limit: number): void {
  * after the view is gone are dropped.
  */
 export function useReviewList(limit: number, onError?: (message: string) => void): ReviewListState {
-  const [items, setItems] = useState<ReviewSummary[]>([]);
-  const [total, setTotal] = useState<number | null>(0);
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState('');
-  const mounted = useRef(false);
-  const reportError = useRef(onError);
-  useLayoutEffect(() => {
-    reportError.current = onError;
-  });
-
-  // Shows one read's answer, unless the view is gone by then.
-  const show = useCallback((read: Promise<ReviewList>) => {
-    read.then(
-      (answer) => {
-        if (!mounted.current) return;
-        setItems(answer.items);
-        setTotal(answer.total ?? null);
-        setLoading(false);
-      },
-      (failure: unknown) => {
-        if (!mounted.current) return;
-        const message = failureMessage(failure);
-        setError(message);
-        reportError.current?.(message);
-        setLoading(false);
-      },
-    );
-  }, []);
-
-  const reload = useCallback(() => {
-    setLoading(true);
-    setError('');
-    show(listReviews(limit));
-  }, [show, limit]);
-
-  // The first load starts in the loading state, so it needs no reset.
-  useEffect(() => {
-    mounted.current = true;
-    show(takeFirstRead(firstReadKey(limit), () => listReviews(limit)));
-    return () => {
-      mounted.current = false;
-    };
-  }, [show, limit]);
-
-  return { items, total, loading, error, reload };
+  const { value, loading, error, reload } = useRead(
+    String(limit),
+    (signal) => takeFirstRead(firstReadKey(limit), () => listReviews(limit, signal)),
+    { onFailure: onError },
+  );
+  return { items: value?.items ?? [], total: value ? (value.total ?? null) : 0, loading, error, reload };
 }

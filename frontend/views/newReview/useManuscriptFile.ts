@@ -1,10 +1,12 @@
 /**
  * The manuscript of the new-review page, read on this machine from the chosen file. Only the latest
- * parse may change the page; leaving the page supersedes it.
+ * parse may change the page; leaving the page supersedes it. A superseded parse is never cancelled: it
+ * runs to its end and its outcome is dropped.
  */
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { parseManuscript, type ParsedManuscript } from '../../intake/manuscript';
 import { errorText } from '../../service/errors';
+import { useLatest } from '../reads/useRead';
 
 export interface ManuscriptFile {
   doc: ParsedManuscript | null;
@@ -18,32 +20,26 @@ export function useManuscriptFile(onParsed: (doc: ParsedManuscript) => void): Ma
   const [doc, setDoc] = useState<ParsedManuscript | null>(null);
   const [parsing, setParsing] = useState(false);
   const [parseError, setParseError] = useState<string | null>(null);
-  const parseSeq = useRef(0);
-
-  useEffect(
-    () => () => {
-      parseSeq.current += 1;
-    },
-    [],
-  );
+  const runLatest = useLatest();
 
   const load = async (file: File | undefined) => {
     if (!file) return;
-    const seq = ++parseSeq.current;
     setParseError(null);
     setDoc(null);
     setParsing(true);
-    try {
-      const parsed = await parseManuscript(file);
-      if (seq !== parseSeq.current) return;
-      setDoc(parsed);
-      onParsed(parsed);
-    } catch (error) {
-      if (seq !== parseSeq.current) return;
-      setParseError(errorText(error, '解析失败，请换一个文件试试'));
-    } finally {
-      if (seq === parseSeq.current) setParsing(false);
-    }
+    // The parse is not handed the signal: a superseded one runs to its end.
+    await runLatest(
+      () => parseManuscript(file),
+      (parsed) => {
+        setDoc(parsed);
+        setParsing(false);
+        onParsed(parsed);
+      },
+      (error) => {
+        setParseError(errorText(error, '解析失败，请换一个文件试试'));
+        setParsing(false);
+      },
+    );
   };
 
   return {

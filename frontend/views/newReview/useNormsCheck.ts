@@ -1,13 +1,15 @@
 /**
  * The norms pre-check of the new-review page: the catalog, the chosen pack and style (kept across
  * visits), and the latest check's outcome. Only the latest check may change the page; leaving the
- * page supersedes it.
+ * page supersedes it. A superseded check is never cancelled: its request runs to its end and its
+ * answer is dropped.
  */
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import type { ParsedManuscript } from '../../intake/manuscript';
 import { baselineForLevel, checkNorms, getNormsCatalog } from '../../service/client';
 import { readSetting, writeSetting } from '../../service/settingsStore';
 import type { NormsCatalog, NormsCheckResult } from '../../service/types';
+import { useLatest, useRead } from '../reads/useRead';
 
 export interface NormsState {
   running: boolean;
@@ -33,44 +35,32 @@ export interface NormsCheck {
 }
 
 export function useNormsCheck(): NormsCheck {
-  const [catalog, setCatalog] = useState<NormsCatalog | null>(null);
+  // Read once when the page opens; a failure leaves the catalog absent, silently.
+  const catalog = useRead('norms-catalog', getNormsCatalog).value;
   const [pack, setPack] = useState(() => readSetting('normsPack') ?? 'journal');
   const [style, setStyle] = useState(() => readSetting('normsStyle') ?? '');
   const [norms, setNorms] = useState<NormsState | null>(null);
   const [findingsOpen, setFindingsOpen] = useState(false);
-  const catalogAsked = useRef(false);
-  const checkSeq = useRef(0);
+  const runLatest = useLatest();
   // A check that follows a parse uses the choices of the moment the parse ends.
   const chosen = useRef({ pack, style });
   useLayoutEffect(() => {
     chosen.current = { pack, style };
   });
 
-  useEffect(() => {
-    if (!catalogAsked.current) {
-      catalogAsked.current = true;
-      getNormsCatalog().then(setCatalog, () => undefined);
-    }
-    return () => {
-      checkSeq.current += 1;
-    };
-  }, []);
-
   const run = (manuscript: ParsedManuscript, packId: string, styleId: string, level: string) => {
-    const seq = ++checkSeq.current;
     setNorms({ running: true, result: null, failure: '' });
     setFindingsOpen(false);
-    checkNorms(manuscript.title || manuscript.fileName, manuscript.paragraphs, {
-      packId,
-      refStyle: styleId === '' ? undefined : styleId,
-      baseline: baselineForLevel(level),
-    }).then(
-      (result) => {
-        if (seq === checkSeq.current) setNorms({ running: false, result, failure: '' });
-      },
-      () => {
-        if (seq === checkSeq.current) setNorms({ running: false, result: null, failure: NORMS_UNAVAILABLE });
-      },
+    // The check is not handed the signal: a superseded one runs to its end.
+    void runLatest(
+      () =>
+        checkNorms(manuscript.title || manuscript.fileName, manuscript.paragraphs, {
+          packId,
+          refStyle: styleId === '' ? undefined : styleId,
+          baseline: baselineForLevel(level),
+        }),
+      (result) => setNorms({ running: false, result, failure: '' }),
+      () => setNorms({ running: false, result: null, failure: NORMS_UNAVAILABLE }),
     );
   };
 

@@ -66,7 +66,7 @@ describe('loading', () => {
     render(<ReportPage archiveId={reviewerJournal.id} onBack={onBack} onAgain={onAgain} onToast={onToast} />);
     expect(screen.getByText('正在读取报告…')).toBeTruthy();
     expect(await screen.findByRole('heading', { level: 2 })).toHaveProperty('textContent', reviewerJournal.title);
-    expect(getReview).toHaveBeenCalledWith(reviewerJournal.id);
+    expect(getReview).toHaveBeenCalledWith(reviewerJournal.id, expect.any(AbortSignal));
     expect(screen.getByText('CSSCI 来源期刊 · 7 条意见 · 2025-03-01 08:05')).toBeTruthy();
     expect(screen.getByText(/^判准 journalism-empirical@2.1 · 模型 qwen-max$/)).toBeTruthy();
     fireEvent.click(screen.getByText('← 评审记录'));

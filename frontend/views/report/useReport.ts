@@ -1,5 +1,5 @@
 /** The report page's data: the review read afresh from the service, its view model and the PDF download. */
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { downloadReportPdf, getReview, ServiceError } from '../../service/client';
 import { errorText } from '../../service/errors';
 import type { ReviewRecord } from '../../service/types';
@@ -7,6 +7,7 @@ import { buildReportViewModel, type ReportViewModel } from '../../report/model';
 import { recordBaselineId } from '../../report/page';
 import type { ShowToast } from '../toast/Toast';
 import { saveDownload } from '../../service/downloads';
+import { useRead } from '../reads/useRead';
 
 export interface ReportState {
   loading: boolean;
@@ -19,30 +20,16 @@ export interface ReportState {
   download: () => Promise<void>;
 }
 
-export function useReport(archiveId: string, onToast: ShowToast): ReportState {
-  // The answer names the id it belongs to: until the one for `archiveId` arrives, the page is loading.
-  const [answer, setAnswer] = useState<{ id: string; record: ReviewRecord | null; error: string } | null>(null);
-  const [downloading, setDownloading] = useState(false);
-  const loading = answer?.id !== archiveId;
-  const record = loading ? null : answer.record;
-  const error = loading ? '' : answer.error;
+/** A failed load's text: an error's message (empty for none, which the page words itself), else "读取失败". */
+function loadFailureText(failure: unknown): string {
+  return errorText(failure, '读取失败', '');
+}
 
-  useEffect(() => {
-    // An answer for a page that was left, or for an earlier id, is dropped.
-    let current = true;
-    getReview(archiveId).then(
-      (rec) => {
-        if (current) setAnswer({ id: archiveId, record: rec, error: '' });
-      },
-      (failure: unknown) => {
-        if (current)
-          setAnswer({ id: archiveId, record: null, error: failure instanceof Error ? failure.message : '读取失败' });
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [archiveId]);
+export function useReport(archiveId: string, onToast: ShowToast): ReportState {
+  // Until the answer for `archiveId` arrives, the page is loading; one for an earlier id is dropped.
+  const read = useRead(archiveId, (signal) => getReview(archiveId, signal), { failureText: loadFailureText });
+  const record = read.value;
+  const [downloading, setDownloading] = useState(false);
 
   const baselineId = record ? recordBaselineId(record) : '';
   const vm = useMemo(() => (record ? buildReportViewModel(record, recordBaselineId(record)) : null), [record]);
@@ -65,5 +52,5 @@ export function useReport(archiveId: string, onToast: ShowToast): ReportState {
     }
   };
 
-  return { loading, error, record, vm, baselineId, downloading, download };
+  return { loading: read.loading, error: read.error, record, vm, baselineId, downloading, download };
 }

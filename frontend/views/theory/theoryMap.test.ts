@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { detailLines, failureText, figuresLine, filterEntries, groupDisciplines, isSummaryOnly } from './theoryMap';
+import { detailLines, figuresLine, filterEntries, groupDisciplines, isSummaryOnly } from './theoryMap';
 import { toTheoryMap } from '../../service/decode';
 import type { TheoryEntry } from '../../service/types';
 
@@ -92,12 +92,4 @@ describe('entry details', () => {
     expect(detailLines(e).map((l) => l.label)).toEqual(labels);
     expect(isSummaryOnly(e)).toBe(summaryOnly);
   });
-});
-
-describe('the failure text', () => {
-  it.each([
-    [new Error('HTTP 503'), 'HTTP 503'],
-    [new Error(''), '读取失败'],
-    ['thrown text', '读取失败'],
-  ])('the failure %j reads %j', (error, text) => expect(failureText(error)).toBe(text));
 });

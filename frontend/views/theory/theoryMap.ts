@@ -1,11 +1,5 @@
 /** The theory map page's grouping, filter and the lines it shows. */
-import { errorText } from '../../service/errors';
 import type { Discipline, FigureRef, ShownFigure, TheoryEntry } from '../../service/types';
-
-/** The failure's text: its message, or "读取失败" when it carries none. */
-export function failureText(error: unknown): string {
-  return errorText(error, '读取失败');
-}
 
 /** Groups in the order each first occurs; disciplines keep the service's order within a group. */
 export function groupDisciplines(disciplines: readonly Discipline[]): { group: string; disciplines: Discipline[] }[] {
