@@ -28,12 +28,9 @@ const FRONT_MATTER = '前置';
 const MATTER =
   /^(参考文献|references|bibliography|致谢|附录|appendix|appendices|摘要|abstract|关键词|keywords|目录|contents|前言|索引|index|acknowledge?ments?)/i;
 const NOT_A_TITLE = /^(摘要|abstract|关键词|keywords)/i;
-const HANZI = /[\u4e00-\u9fa5]/g;
 const CHINESE = /[\u4e00-\u9fa5]/;
-const LATIN_WORD = /[A-Za-z]+/g;
 /** A letter or CJK character three or more times in a row, each maximal run once. */
 const REPEATED_CHARACTER = /([\p{L}])\1{2,}/gu;
-const HANZI_GAP = /[\u4e00-\u9fa5] [\u4e00-\u9fa5]/g;
 /** A heading label alone, whose title is set on the next line ("Chapter 1", "第一章"). */
 const BARE_LABEL = /^((chapter|part)\s+\S+|第\s*\S+\s*[章篇节部])$/i;
 /** A chapter label followed by its title ("Chapter 11 Who Stole the Tarts?"). */
@@ -109,9 +106,7 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   const fullText = texts.join('\n');
 
   const repeats = [...fullText.matchAll(REPEATED_CHARACTER)].filter((m) => !WORD_RUNS.test(m[0])).length;
-  const hanziGaps = fullText.match(HANZI_GAP)?.length ?? 0;
-  const hanzi = fullText.match(HANZI)?.length ?? 0;
-  const latinWords = fullText.match(LATIN_WORD)?.length ?? 0;
+  const { hanzi, latinWords, hanziGaps } = countCharacters(fullText);
   const lengths = texts.map((t) => t.length).sort((a, b) => a - b);
   // Counts are weighed against the amount of text, so a long document's few stray runs pass.
   const poor =
@@ -143,6 +138,36 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
     warnings,
     parsedMs: Math.max(1, Math.round(performance.now() - started)),
   };
+}
+
+const isHanzi = (code: number) => code >= 0x4e00 && code <= 0x9fa5;
+const isLatin = (code: number) => (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
+
+/**
+ * In one pass over the text (a long document holds hundreds of thousands of characters): its CJK
+ * characters, its runs of Latin letters, and the places where one blank stands between two CJK
+ * characters, each character in one place at most.
+ */
+function countCharacters(text: string) {
+  let hanzi = 0;
+  let latinWords = 0;
+  let hanziGaps = 0;
+  let inWord = false;
+  let gapEnd = -1;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (isHanzi(code)) {
+      hanzi++;
+      if (i > gapEnd && i + 2 < text.length && text.charCodeAt(i + 1) === 0x20 && isHanzi(text.charCodeAt(i + 2))) {
+        hanziGaps++;
+        gapEnd = i + 2;
+      }
+    }
+    const latin = isLatin(code);
+    if (latin && !inWord) latinWords++;
+    inWord = latin;
+  }
+  return { hanzi, latinWords, hanziGaps };
 }
 
 const matter = (text: string) => MATTER.test(stripNumber(text));

@@ -211,7 +211,8 @@ function searchGutter(placed: TextPiece[], pageWidth: number, titlePage: boolean
     let stretchTop = top;
     let best = 0;
     let bestBottom = bottom;
-    for (const y of [...ys, bottom - 2]) {
+    for (let k = 0; k <= ys.length; k++) {
+      const y = k < ys.length ? ys[k] : bottom - 2;
       if (stretchTop - (y + 1) > best) {
         best = stretchTop - (y + 1);
         bestBottom = y + 1;
