@@ -419,6 +419,21 @@ describe('assembleParagraphs', () => {
       ['the end of the page goes on and on'],
     ],
     [
+      'a sentence runs on past a footnote at the foot of the column, which follows its paragraph',
+      [
+        line('The photon part of the polariton trapped inside the sphere', 120),
+        line('can escape through the potential caused', 106),
+        line('5 Compared to the penetration depth.', 80, { height: 7, end: 200 }),
+        line('by the mismatch on its surface.', 800, { left: 320, x: 320, right: 720, end: 500 }),
+        line('A new paragraph starts in from the edge.', 786, { left: 320, x: 337, right: 720, end: 600 }),
+      ],
+      [
+        'The photon part of the polariton trapped inside the sphere can escape through the potential caused by the mismatch on its surface.',
+        '5 Compared to the penetration depth.',
+        'A new paragraph starts in from the edge.',
+      ],
+    ],
+    [
       'an outline heading of two lines is one paragraph',
       [
         line('前文', 700),

@@ -621,12 +621,29 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
 
   const blocks: PdfBlock[] = [];
   let block: PdfBlock | null = null;
+  /**
+   * A paragraph of two lines or more that stopped inside a sentence where smaller type came
+   * between (a footnote at the foot of the column, a figure's caption, a line of raised indices),
+   * how many such blocks have followed it, and the width of its column.
+   */
+  let interrupted: { block: PdfBlock; since: number; width: number } | null = null;
+  let reopened = false;
   const close = () => {
     if (block) {
       block.text = block.text.replace(/\s+/g, ' ').trim();
-      if (block.text) blocks.push(block);
+      if (block.text && !reopened) blocks.push(block);
+      if (interrupted && block !== interrupted.block && block.height < 0.9 * interrupted.block.height) {
+        interrupted = ++interrupted.since <= 3 ? interrupted : null;
+      } else {
+        const inSentence = MID_SENTENCE_END.test(block.text) || HYPHEN_BEFORE.test(block.text);
+        interrupted =
+          inSentence && !block.heading && block.lines > 1 && previous
+            ? { block, since: 0, width: previous.right - previous.left }
+            : null;
+      }
     }
     block = null;
+    reopened = false;
   };
 
   let previous: PdfLine | undefined;
@@ -694,7 +711,27 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         close();
       else if (newColumn && SENTENCE_END.test(before) && indent) close();
     }
-    if (!block) {
+    // The interrupted paragraph goes on where a line of its type, in a column of its width and in
+    // from no edge, carries on its sentence in lower case, on its page or the next.
+    const resumed =
+      !block &&
+      interrupted !== null &&
+      interrupted.since > 0 &&
+      !heading &&
+      !indented(line) &&
+      /^\p{Ll}/u.test(text) &&
+      line.page - interrupted.block.page <= 1 &&
+      line.bold === interrupted.block.bold &&
+      Math.abs(line.right - line.left - interrupted.width) <= 0.1 * interrupted.width &&
+      Math.abs(line.height - interrupted.block.height) <= 0.05 * interrupted.block.height;
+    if (resumed && interrupted) {
+      block = interrupted.block;
+      reopened = true;
+      hangingAt = null;
+      item = null;
+      block.text = joinLines(block.text, text);
+      block.lines++;
+    } else if (!block) {
       hangingAt = null;
       item = opensItem ? { x: line.x, textAt: null } : null;
       block = {
