@@ -196,6 +196,29 @@ describe('heading levels', () => {
     expect(level(text)).toBe(expected);
   });
 
+  it('reads the paragraph styles among latent, table, character and empty ones, whatever the prefix', () => {
+    const styles =
+      `<?xml version="1.0"?><s:styles xmlns:s="${W_NS}">` +
+      '<s:docDefaults><s:rPrDefault><s:rPr><s:sz s:val="24"/></s:rPr></s:rPrDefault></s:docDefaults>' +
+      '<s:latentStyles s:count="1"><s:lsdException s:name="heading 1"/></s:latentStyles>' +
+      '<s:style s:type="paragraph" s:styleId="Empty"/>' +
+      '<s:style s:type="table" s:styleId="Grid"><s:name s:val="heading 1"/>' +
+      '<s:tblStylePr s:type="firstRow"><s:pPr><s:outlineLvl s:val="0"/></s:pPr></s:tblStylePr></s:style>' +
+      '<s:style s:type="character" s:styleId="H1Char"><s:name s:val="heading 1 Char"/></s:style>' +
+      '<s:style s:type="numbering" s:styleId="NoList"/>' +
+      `<s:style s:type='paragraph' s:styleId="Kapitel"><s:name s:val="heading 1"/></s:style>` +
+      '<s:style s:type="paragraph" s:styleId="Abschnitt"><s:name s:val="Abschnitt"/><s:basedOn s:val="Kapitel"/>' +
+      '<s:pPr><s:outlineLvl s:val="1"/></s:pPr><s:rPr><s:sz s:val="30"/></s:rPr></s:style>' +
+      '</s:styles>';
+    const table = readStyles(styles);
+    expect(
+      ['Empty', 'Grid', 'H1Char', 'Kapitel', 'Abschnitt'].map((id) => {
+        const facts = table.lookup(id);
+        return facts && [facts.level, facts.size];
+      }),
+    ).toEqual([[0, 24], undefined, undefined, [1, 24], [2, 30]]);
+  });
+
   it('finds styles by namespace whatever the prefix', () => {
     const xml =
       `<x:document xmlns:x="${W_NS}"><x:body><x:p><x:pPr><x:pStyle x:val="Heading1"/></x:pPr>` +

@@ -63,7 +63,6 @@ const TITLE_LABEL = /^(?:(?:论\s*文\s*)?题\s*目|t\s*i\s*t\s*l\s*e)\s*[:：]?
 const GENERIC_TITLE =
   /^(?:|title|untitled|document|contents|文档|标题|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))$/i;
 const LETTER_OR_DIGIT = /[\p{L}\p{N}]/u;
-const ENGLISH_WORD = /[A-Za-z]+(?:['-][A-Za-z]+)*/g;
 
 /** JSZip's streaming reader; present at run time and in its documentation, missing from its typings. */
 interface StreamableEntry {
@@ -94,14 +93,12 @@ export async function parseDocx(file: File): Promise<ParsedManuscript> {
   if (!references.found) warnings.push('未找到「参考文献」段落，文献核验将跳过');
   if (body.figures === 0) warnings.push('未检测到图表（若为截图粘贴，规范检查可能不完整）');
 
+  const title =
+    findTitle(body.paragraphs, body.ns) ?? metadataTitle(await parts.core()) ?? file.name.replace(/\.docx$/i, '');
   return {
     fileName: file.name,
-    title: (
-      findTitle(body.paragraphs, body.ns) ??
-      metadataTitle(parts.core) ??
-      file.name.replace(/\.docx$/i, '')
-    ).slice(0, TITLE_LENGTH),
-    words: countWords(body.paragraphs.map((p) => p.text).join('\n')),
+    title: title.slice(0, TITLE_LENGTH),
+    words: body.paragraphs.reduce((sum, p) => sum + countWords(p.text), 0),
     chapterCount: headings.filter((p) => p.level === 1 && !MATTER.test(p.text)).length,
     sectionCount: headings.filter((p) => p.level === 2).length,
     refCount: references.count,
@@ -114,33 +111,36 @@ export async function parseDocx(file: File): Promise<ParsedManuscript> {
 interface Parts {
   document: string;
   styles?: string;
-  core?: string;
+  /** The core properties, unpacked when asked for: only a document without a title in its text needs them. */
+  core(): Promise<string | undefined>;
 }
 
 /**
- * Unpacks word/document.xml as UTF-8 text, and the styles and core properties when present. Every
- * failure with the document part is reported as "文件无法解包：" with its own message, except a part
- * that inflates past the ceiling, which gets a sentence of its own; the other two parts are optional.
+ * Unpacks word/document.xml as UTF-8 text, and the styles beside it when present. Every failure with
+ * the document part is reported as "文件无法解包：" with its own message, except a part that inflates
+ * past the ceiling, which gets a sentence of its own; the other parts are optional.
  */
 async function readParts(file: File): Promise<Parts> {
   let zip: JSZip;
   let document: string | undefined;
-  try {
-    zip = await JSZip.loadAsync(await file.arrayBuffer());
-    const entry = zip.file('word/document.xml');
-    if (!entry) throw new Error('找不到 word/document.xml，可能不是有效的 docx');
-    document = await inflateBounded(entry as unknown as StreamableEntry, MAX_DOCUMENT_XML_BYTES);
-  } catch (error) {
-    throw new Error('文件无法解包：' + (error instanceof Error ? error.message : String(error)), { cause: error });
-  }
-  if (document === undefined) throw new Error(DOCUMENT_XML_TOO_LARGE);
+  let styles: Promise<string | undefined>;
   const optional = async (name: string) => {
     const entry = zip.file(name);
     if (!entry) return undefined;
     return inflateBounded(entry as unknown as StreamableEntry, MAX_SIDE_PART_BYTES).catch(() => undefined);
   };
-  const [styles, core] = await Promise.all([optional('word/styles.xml'), optional('docProps/core.xml')]);
-  return { document, styles, core };
+  try {
+    zip = await JSZip.loadAsync(await file.arrayBuffer());
+    const entry = zip.file('word/document.xml');
+    if (!entry) throw new Error('找不到 word/document.xml，可能不是有效的 docx');
+    // Both parts inflate side by side, chunk for chunk.
+    styles = optional('word/styles.xml');
+    document = await inflateBounded(entry as unknown as StreamableEntry, MAX_DOCUMENT_XML_BYTES);
+  } catch (error) {
+    throw new Error('文件无法解包：' + (error instanceof Error ? error.message : String(error)), { cause: error });
+  }
+  if (document === undefined) throw new Error(DOCUMENT_XML_TOO_LARGE);
+  return { document, styles: await styles, core: () => optional('docProps/core.xml') };
 }
 
 /**
@@ -216,7 +216,7 @@ export function readStyles(xml: string | undefined): StyleTable {
   const raw = new Map<string, RawStyle>();
   let defaults: Omit<RawStyle, 'name' | 'basedOn' | 'outline'> = {};
   let defaultId = '';
-  const tree = xml ? new DOMParser().parseFromString(xml, 'application/xml') : undefined;
+  const tree = xml ? new DOMParser().parseFromString(paragraphStylesOnly(xml), 'application/xml') : undefined;
   const root = tree?.documentElement;
   if (root && root.getElementsByTagName('parsererror').length === 0) {
     const ns = wordNamespace(root);
@@ -279,6 +279,30 @@ export function readStyles(xml: string | undefined): StyleTable {
   return { lookup: (id) => resolve(id, new Set()), base: resolve(defaultId, new Set()) ?? inherited };
 }
 
+/**
+ * The styles part cut to what `readStyles` reads, the document defaults and the paragraph styles,
+ * under the part's own root element. The latent styles and the table, character and numbering
+ * styles are most of a typical part; leaving them out of the parse makes it several times quicker.
+ * A part whose root is not found is returned whole.
+ */
+export function paragraphStylesOnly(xml: string): string {
+  const root = /<(?:([\w.-]+):)?styles\b[^>]*>/.exec(xml);
+  if (!root || root[0].endsWith('/>')) return xml;
+  const prefix = root[1] ? root[1] + ':' : '';
+  const p = prefix.replace(/\./g, '\\.');
+  const pieces = new RegExp(
+    `<${p}docDefaults\\b[\\s\\S]*?</${p}docDefaults>|<${p}style\\b[^>]*?(?:/>|>[\\s\\S]*?</${p}style>)`,
+    'g',
+  );
+  const paragraphStyle = new RegExp(`^<${p}style\\b[^>]*\\s${p}type=["']paragraph["']`);
+  const defaults = `<${prefix}docDefaults`;
+  let kept = root[0];
+  for (const [piece] of xml.slice(root.index + root[0].length).matchAll(pieces)) {
+    if (piece.startsWith(defaults) || paragraphStyle.test(piece)) kept += piece;
+  }
+  return `${kept}</${prefix}styles>`;
+}
+
 /** One `w:p` as the reader found it. */
 export interface DocxParagraph {
   element: Element;
@@ -333,6 +357,8 @@ export function readBody(tree: Document, styles: StyleTable): Body {
   const ns = wordNamespace(root);
   const paragraphs: DocxParagraph[] = [];
   if (root?.namespaceURI !== ns) return { ns, paragraphs, figures: 0 };
+  const walked = paragraphsToWalk(root, ns);
+  const texts = runTexts(root, ns, walked);
   const elements = root.getElementsByTagNameNS(ns, 'p');
   for (let k = 0; k < elements.length; k++) {
     const element = elements[k];
@@ -376,7 +402,7 @@ export function readBody(tree: Document, styles: StyleTable): Body {
     const found = styleId ? styles.lookup(styleId) : undefined;
     const style = found ?? styles.base;
     const toc = found ? found.toc : TOC_STYLE.test(styleId);
-    const text = paragraphText(element, ns);
+    const text = collapse(walked.has(element) ? walkedText(element, ns) : (texts.get(element) ?? ''));
     let level = 0;
     let shaped = false;
     if (text && !row && !inBox && !toc) {
@@ -408,45 +434,68 @@ export function readBody(tree: Document, styles: StyleTable): Body {
   return { ns, paragraphs, figures };
 }
 
-/** The `w:t` texts, with a blank for each `w:br` and `w:tab`, white space collapsed and trimmed. */
-function paragraphText(paragraph: Element, ns: string): string {
+/**
+ * The paragraphs that hold a line break, a tab or a text box, found in one pass over the document:
+ * only these need their runs walked, the others are read from their `w:t` alone.
+ */
+function paragraphsToWalk(root: Element, ns: string): Set<Element> {
+  const walked = new Set<Element>();
+  for (const name of ['br', 'tab', 'txbxContent']) {
+    const found = root.getElementsByTagNameNS(ns, name);
+    for (let k = 0; k < found.length; k++) {
+      const paragraph = enclosingParagraph(found[k], ns);
+      if (paragraph) walked.add(paragraph);
+    }
+  }
+  return walked;
+}
+
+/**
+ * The joined `w:t` texts of every paragraph that needs no walk, from one pass over the document's
+ * `w:t` elements: each belongs to the nearest paragraph around it.
+ */
+function runTexts(root: Element, ns: string, walked: Set<Element>): Map<Element, string> {
+  const texts = new Map<Element, string>();
+  const runs = root.getElementsByTagNameNS(ns, 't');
+  for (let k = 0; k < runs.length; k++) {
+    const paragraph = enclosingParagraph(runs[k], ns);
+    if (!paragraph || walked.has(paragraph)) continue;
+    texts.set(paragraph, (texts.get(paragraph) ?? '') + (runs[k].textContent ?? ''));
+  }
+  return texts;
+}
+
+/** A paragraph's own text, walked: a blank for each `w:br` and `w:tab`, text boxes and VML copies left out. */
+function walkedText(paragraph: Element, ns: string): string {
   let text = '';
-  // Most paragraphs hold runs of text alone, read from their `w:t`; the others need a walk.
-  const plain =
-    paragraph.getElementsByTagNameNS(ns, 'txbxContent').length === 0 &&
-    paragraph.getElementsByTagNameNS(ns, 'br').length === 0 &&
-    paragraph.getElementsByTagNameNS(ns, 'tab').length === 0;
-  if (plain) {
-    const runs = paragraph.getElementsByTagNameNS(ns, 't');
-    for (let i = 0; i < runs.length; i++) text += runs[i].textContent ?? '';
-  } else {
-    const walk = (parent: Element) => {
-      for (let node = parent.firstElementChild; node; node = node.nextElementSibling) {
-        if (node.namespaceURI === MC_NS) {
-          if (node.localName !== 'Fallback') walk(node);
-        } else if (node.namespaceURI === ns) {
-          switch (node.localName) {
-            case 't':
-              text += node.textContent ?? '';
-              break;
-            case 'br':
-            case 'tab':
-              text += ' ';
-              break;
-            case 'pPr':
-            case 'rPr':
-            case 'txbxContent':
-              break;
-            default:
-              walk(node);
-          }
+  const visit = (parent: Element) => {
+    for (let node = parent.firstElementChild; node; node = node.nextElementSibling) {
+      if (node.namespaceURI === MC_NS) {
+        if (node.localName !== 'Fallback') visit(node);
+      } else if (node.namespaceURI === ns) {
+        switch (node.localName) {
+          case 't':
+            text += node.textContent ?? '';
+            break;
+          case 'br':
+          case 'tab':
+            text += ' ';
+            break;
+          case 'pPr':
+          case 'rPr':
+          case 'txbxContent':
+            break;
+          default:
+            visit(node);
         }
       }
-    };
-    walk(paragraph);
-  }
-  return text.replace(/\s+/g, ' ').trim();
+    }
+  };
+  visit(paragraph);
+  return text;
 }
+
+const collapse = (text: string) => text.replace(/\s+/g, ' ').trim();
 
 /** Reads a paragraph's type from its runs: the largest size and whether all of it is bold. */
 function lookOf(paragraph: DocxParagraph, ns: string): Look {
@@ -525,26 +574,41 @@ function findContentsTitle(paragraphs: DocxParagraph[], ns: string) {
   const heading = paragraphs[first];
   if (MATTER.test(heading.text) || CONTENTS_HEADING.test(heading.text)) return;
   if (paragraphs.slice(0, first).some((p) => p.style.title && p.text)) return;
+  const fields = contentsFields(heading.element.ownerDocument, ns);
   const lines: string[] = [];
   let contents = false;
   for (let k = first + 1; k < paragraphs.length; k++) {
     const p = paragraphs[k];
     if (p.level >= 1 && p.level <= heading.level && !CONTENTS_HEADING.test(p.text)) break;
     if (p.toc) lines.push(p.text);
-    contents ||= p.toc || startsContentsField(p.element, ns);
+    contents ||= p.toc || fields.has(p.element);
   }
   if (!contents || lines.some((line) => line.includes(heading.text))) return;
   heading.level = 0;
   heading.headingTitle = true;
 }
 
-/** The paragraph holds the start of a TOC field, as a field code or a simple field. */
-function startsContentsField(paragraph: Element, ns: string): boolean {
-  const codes = paragraph.getElementsByTagNameNS(ns, 'instrText');
-  for (let k = 0; k < codes.length; k++) if (TOC_FIELD.test(codes[k].textContent ?? '')) return true;
-  const simple = paragraph.getElementsByTagNameNS(ns, 'fldSimple');
-  for (let k = 0; k < simple.length; k++) if (TOC_FIELD.test(attribute(simple[k], ns, 'instr'))) return true;
-  return false;
+/** The paragraphs that hold the start of a TOC field, as a field code or as a simple field. */
+function contentsFields(tree: Document, ns: string): Set<Element> {
+  const found = new Set<Element>();
+  const add = (codes: HTMLCollectionOf<Element>, code: (e: Element) => string) => {
+    for (let k = 0; k < codes.length; k++) {
+      if (!TOC_FIELD.test(code(codes[k]))) continue;
+      const paragraph = enclosingParagraph(codes[k], ns);
+      if (paragraph) found.add(paragraph);
+    }
+  };
+  add(tree.getElementsByTagNameNS(ns, 'instrText'), (e) => e.textContent ?? '');
+  add(tree.getElementsByTagNameNS(ns, 'fldSimple'), (e) => attribute(e, ns, 'instr'));
+  return found;
+}
+
+/** The nearest `w:p` around an element. */
+function enclosingParagraph(element: Element, ns: string): Element | undefined {
+  for (let up = element.parentElement; up; up = up.parentElement) {
+    if (up.localName === 'p' && up.namespaceURI === ns) return up;
+  }
+  return undefined;
 }
 
 /**
@@ -737,16 +801,26 @@ function buildParagraphs(read: DocxParagraph[]): { paragraphs: ManuscriptParagra
   return { paragraphs: out, blocks };
 }
 
-/** Chinese characters (U+4E00 to U+9FA5) plus English words. */
+/**
+ * Chinese characters (U+4E00 to U+9FA5) plus English words: runs of ASCII letters, continued
+ * across a single apostrophe or hyphen between letters ("don't", "peer-reviewed").
+ */
 function countWords(text: string): number {
-  return countHanzi(text) + (text.match(ENGLISH_WORD)?.length ?? 0);
-}
-
-function countHanzi(text: string): number {
   let count = 0;
+  let inWord = false;
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);
-    if (code >= 0x4e00 && code <= 0x9fa5) count++;
+    if (isLetter(code)) {
+      if (!inWord) count++;
+      inWord = true;
+    } else if (inWord && (code === 0x27 || code === 0x2d) && isLetter(text.charCodeAt(i + 1))) {
+      // The word goes on after the apostrophe or hyphen.
+    } else {
+      inWord = false;
+      if (code >= 0x4e00 && code <= 0x9fa5) count++;
+    }
   }
   return count;
 }
+
+const isLetter = (code: number) => (code >= 0x41 && code <= 0x5a) || (code >= 0x61 && code <= 0x7a);
