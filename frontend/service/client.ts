@@ -10,7 +10,6 @@ import {
   toTaskStatus,
   toTheoryMap,
 } from './decode';
-import { textOnly } from '../wire';
 import { identityHeaders } from './deviceIdentity';
 import { ServiceError, errorFromBody, errorText, readErrorBody } from './errors';
 import type {
@@ -181,7 +180,7 @@ export async function getTaskStatus(id: string): Promise<ReviewTaskStatus> {
   }
   if (res.status === 410) {
     const body = await readErrorBody(res);
-    throw new ServiceError(textOnly(body.message) || '服务重启，本次评审已中断，请重新提交', 'task_interrupted');
+    throw new ServiceError(body.message || '服务重启，本次评审已中断，请重新提交', 'task_interrupted');
   }
   if (!res.ok) throw new ServiceError(`HTTP ${res.status}`);
   return toTaskStatus(await jsonBody(res));

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   toCorpusStats,
   toDeleteResult,
+  toErrorBody,
   toNormsCatalog,
   toNormsCheckResult,
   toReviewList,
@@ -344,6 +345,12 @@ describe('the small answers', () => {
       () => toDeleteResult({ reviews: '3', files: null }),
       { reviews: 3, files: 0, pdfs: 0 },
     ],
+    [
+      'an error body: only non-empty texts',
+      () => toErrorBody({ message: '列表暂不可用', error: 5 }),
+      { message: '列表暂不可用', error: '' },
+    ],
+    ['an error body that is no record', () => toErrorBody('<html>'), { message: '', error: '' }],
     [
       'theory map figures as received, anything else none',
       () =>

@@ -62,6 +62,17 @@ function jsonFigure(value: unknown): number | undefined {
 
 // ---- review service ----------------------------------------------------------------------------
 
+/** What a failed answer's body says; each field empty unless the body gives a non-empty text. */
+export interface ErrorBody {
+  message: string;
+  error: string;
+}
+
+export function toErrorBody(body: unknown): ErrorBody {
+  const top = recordOf(body);
+  return { message: textOnly(top.message), error: textOnly(top.error) };
+}
+
 function toPersona(value: unknown): Persona | null {
   return value === 'author' || value === 'reviewer' ? value : null;
 }

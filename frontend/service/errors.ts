@@ -1,4 +1,4 @@
-import { recordOf, textOnly } from '../wire';
+import { toErrorBody, type ErrorBody } from './decode';
 
 /** The failure of one service request: a user-facing message and, where callers tell cases apart, a code. */
 export class ServiceError extends Error {
@@ -21,18 +21,20 @@ export function errorText(error: unknown, fallback = '', emptyMessage = fallback
 }
 
 /** Parses a failed response's body as JSON; a missing or non-JSON body counts as an empty record. */
-export async function readErrorBody(res: Response): Promise<Record<string, unknown>> {
+export async function readErrorBody(res: Response): Promise<ErrorBody> {
+  let body: unknown = {};
   try {
-    return recordOf(JSON.parse(await res.text()));
+    body = JSON.parse(await res.text());
   } catch {
-    return {};
+    // Not JSON: read as the empty record.
   }
+  return toErrorBody(body);
 }
 
 /** Builds the error of a failed response from its body: `message`/`error` when they are non-empty texts. */
 export async function errorFromBody(res: Response, withCode: boolean): Promise<ServiceError> {
   const body = await readErrorBody(res);
-  const message = textOnly(body.message) || `HTTP ${res.status}`;
-  const code = withCode ? textOnly(body.error) || `http_${res.status}` : undefined;
+  const message = body.message || `HTTP ${res.status}`;
+  const code = withCode ? body.error || `http_${res.status}` : undefined;
   return new ServiceError(message, code);
 }
