@@ -233,6 +233,12 @@ describe('assembleLines', () => {
       'a number of template',
     ],
     [
+      'a blank before a command in typewriter type',
+      piece('the use of the', 50, 700),
+      { ...piece('\\vspace', 135.5, 700), fontName: 'typewriter' },
+      'the use of the \\vspace',
+    ],
+    [
       'none at a change of font without a gap',
       piece('The “', 50, 700),
       { ...piece('acmart', 80, 700), fontName: 'typewriter' },

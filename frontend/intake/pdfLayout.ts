@@ -508,9 +508,9 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
   });
 }
 
-/** Characters that end and start words in a line, punctuation after and before them included. */
+/** Characters that end and start words in a line: punctuation after and before them, a command's backslash. */
 const WORD_END = /[\p{L}\p{N}.,;:!?)\]’”]$/u;
-const WORD_START = /^[\p{L}\p{N}([‘“]/u;
+const WORD_START = /^[\p{L}\p{N}([‘“\\]/u;
 
 /** A piece in another font than the one before, both of a size, between Latin words. */
 function fontChangeBetweenWords(before: PlacedPiece, piece: PlacedPiece, text: string): boolean {
