@@ -1,9 +1,9 @@
-import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, personaLabel } from '../archive/cells';
-import { formatDateTime } from '../archive/dates';
-import { UNTITLED } from '../archive/manuscripts';
-import { useReviewList } from '../archive/useReviewList';
+import { engineLabel, historyCountLine, historyDetail, historySkill, orDash, personaLabel } from '../reviews/cells';
+import { formatDateTime } from '../reviews/dates';
+import { UNTITLED } from '../reviews/manuscripts';
+import { useReviewList } from '../reviews/useReviewList';
 import type { ShowToast } from '../toast/Toast';
-import { LoadError } from '../archive/LoadError';
+import { LoadError } from '../reviews/LoadError';
 
 export interface HistoryPageProps {
   onToast: ShowToast;

@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
-import { formatDate } from '../archive/dates';
-import { orDash } from '../archive/cells';
+import { formatDate } from '../reviews/dates';
+import { orDash } from '../reviews/cells';
 import {
   chipCounts,
   finishedReviews,
@@ -8,10 +8,10 @@ import {
   shownGroups,
   type LibraryFilter,
   type ManuscriptGroup,
-} from '../archive/manuscripts';
-import { useReviewList } from '../archive/useReviewList';
+} from '../reviews/manuscripts';
+import { useReviewList } from '../reviews/useReviewList';
 import type { ShowToast } from '../toast/Toast';
-import { LoadError } from '../archive/LoadError';
+import { LoadError } from '../reviews/LoadError';
 
 export interface LibraryPageProps {
   onOpenArchive: (id: string) => void;

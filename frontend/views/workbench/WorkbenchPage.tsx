@@ -1,8 +1,8 @@
 import { useMemo, type ReactNode } from 'react';
 import { baselineShortLabel, formatCount, formatRelativeTime } from '../../report/format';
-import { orDash } from '../archive/cells';
-import { UNTITLED } from '../archive/manuscripts';
-import { useReviewList } from '../archive/useReviewList';
+import { orDash } from '../reviews/cells';
+import { UNTITLED } from '../reviews/manuscripts';
+import { useReviewList } from '../reviews/useReviewList';
 import type { ReviewTask } from '../../service/types';
 import {
   corpusFigures,
@@ -15,7 +15,7 @@ import {
   wordsCell,
   type LatestGroup,
 } from './overview';
-import { LoadError } from '../archive/LoadError';
+import { LoadError } from '../reviews/LoadError';
 import { WORKBENCH_LIST_LIMIT } from './workbenchReads';
 import { useCorpusStats } from './useCorpusStats';
 

@@ -1,8 +1,8 @@
 /** What the workbench derives from the review list, the corpus statistics and the running task. */
 import { baselineIdOf, baselineLabels, formatCount, lookup } from '../../report/format';
 import type { CorpusStats, ReviewSummary } from '../../service/types';
-import { orDash } from '../archive/cells';
-import { manuscriptKey } from '../archive/manuscripts';
+import { orDash } from '../reviews/cells';
+import { manuscriptKey } from '../reviews/manuscripts';
 
 export interface LatestGroup {
   /** The newest review of the manuscript, whatever its status. */

@@ -1,5 +1,5 @@
 /** The workbench's service reads, started for the page's first view before it renders. */
-import { startReviewListRead } from '../archive/useReviewList';
+import { startReviewListRead } from '../reviews/useReviewList';
 import { startCorpusStatsRead } from './useCorpusStats';
 
 /** How many reviews the workbench lists. */
