@@ -187,11 +187,21 @@ async function readPages(data: Uint8Array) {
     const pages: PdfLine[][] = [];
     let itemCount = 0;
     let imageCount = 0;
-    for (let n = 1; n <= pdf.numPages; n++) {
+    // Each page's text and operators, fetched in page order; the next page is asked for before
+    // this one is laid out, so that the library parses it meanwhile.
+    const fetchPage = async (n: number) => {
       const page = await pdf.getPage(n);
       const { items } = await page.getTextContent();
-      itemCount += items.length;
       const { fnArray } = await page.getOperatorList();
+      return { page, items, fnArray };
+    };
+    let next = pdf.numPages > 0 ? fetchPage(1) : null;
+    for (let n = 1; n <= pdf.numPages; n++) {
+      const { page, items, fnArray } = await next!;
+      next = n < pdf.numPages ? fetchPage(n + 1) : null;
+      // A failure of the page asked for ahead is met when its turn comes.
+      next?.catch(() => {});
+      itemCount += items.length;
       for (const fn of fnArray) if (fn === OPS.paintImageXObject) imageCount++;
       const bold = boldFonts(page);
       const pieces = items
