@@ -53,6 +53,17 @@ std::optional<long> number(std::string_view text) {
   return value;
 }
 
+// A file name of its own under the build folder for each call, so no read finds an earlier
+// call's file.
+fs::path scratchFile(const std::string& extension) {
+  static int count = 0;
+  const fs::path file =
+      fs::path(BUILD_DIR) / "functional" /
+      ("scratch-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + extension);
+  fs::create_directories(file.parent_path());
+  return file;
+}
+
 int connectTcp(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   timeval limit{30, 0};  // a peer that never answers must not hang the test
@@ -281,6 +292,44 @@ nlohmann::json Standin::requests() {
   return *poll([]() -> std::optional<nlohmann::json> { return readRequestLog(); }, 10s);
 }
 
+namespace {
+
+// The X server that the test program's windows show on: one Xvfb for the whole program, on a
+// display number it picks itself (free of any other server's, even one still ending), ready once
+// it has told that number. It is ended, and waited for, after the last test.
+class XServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const fs::path announced = scratchFile(".display");
+    const fs::path log = scratchFile(".log");
+    server_ =
+        std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen",
+                                                           "0", "1600x1000x24", "-nolisten", "tcp"},
+                                  std::map<std::string, std::string>{}, announced, fs::path{}, log);
+    const std::optional<std::string> display = poll(
+        [&]() -> std::optional<std::string> {
+          const std::string text = readFile(announced);
+          if (!text.ends_with('\n') || !number(text.substr(0, text.size() - 1))) return {};
+          return ":" + text.substr(0, text.size() - 1);
+        },
+        30s);
+    if (!display) {
+      throw std::runtime_error("Xvfb did not start: " + readFile(log));
+    }
+    ::setenv("DISPLAY", display->c_str(), 1);
+    ::unsetenv("XAUTHORITY");
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+  void TearDown() override { server_.reset(); }
+
+ private:
+  std::unique_ptr<Process> server_;
+};
+
+const ::testing::Environment* const kXServer = ::testing::AddGlobalTestEnvironment(new XServer);
+
+}  // namespace
+
 TestFolder::TestFolder() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   path_ = fs::path(BUILD_DIR) / "functional" /
@@ -442,17 +491,6 @@ void Shell::waitForPage() {
       },
       30s);
   if (!rendered) throw std::runtime_error("the page did not render; shell output:\n" + output());
-}
-
-// A file name of its own under the build folder for each call, so no read finds an earlier
-// call's file.
-fs::path scratchFile(const std::string& extension) {
-  static int count = 0;
-  const fs::path file =
-      fs::path(BUILD_DIR) / "functional" /
-      ("scratch-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + extension);
-  fs::create_directories(file.parent_path());
-  return file;
 }
 
 std::string runCommand(const std::vector<std::string>& argv,
