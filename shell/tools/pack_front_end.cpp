@@ -6,6 +6,8 @@
 // Writes compiled_config.cpp (the configuration constants and the window icon),
 // stored_files.cpp (the stored-file table: Brotli streams under exact keys, sorted, and the
 // sorted script digests) and stored_files_stats.json (entry count, stored and plain bytes).
+// Compressed streams are kept in <output-folder>/streams under their content's digest, so a
+// build after a change compresses only the files that changed.
 
 #include <brotli/encode.h>
 #include <openssl/evp.h>
@@ -86,18 +88,50 @@ BrotliEncoderMode modeFor(const std::string& key) {
   return BROTLI_MODE_GENERIC;
 }
 
-// "'sha256-" + Base64 of the SHA-256 digest + "'".
-std::string scriptDigest(const std::string& bytes) {
+std::string sha256(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestLength = 0;
   if (!EVP_Digest(bytes.data(), bytes.size(), digest, &digestLength, EVP_sha256(), nullptr)) {
     throw std::runtime_error("SHA-256 failed");
   }
-  std::string base64(4 * ((digestLength + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), digest,
-                                     static_cast<int>(digestLength));
+  return std::string(reinterpret_cast<const char*>(digest), digestLength);
+}
+
+// "'sha256-" + Base64 of the SHA-256 digest + "'".
+std::string scriptDigest(const std::string& bytes) {
+  const std::string digest = sha256(bytes);
+  std::string base64(4 * ((digest.size() + 2) / 3) + 1, '\0');
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                     reinterpret_cast<const unsigned char*>(digest.data()),
+                                     static_cast<int>(digest.size()));
   base64.resize(static_cast<std::size_t>(length));
   return "'sha256-" + base64 + "'";
+}
+
+// The compressed stream of `bytes`, from the stream folder when an earlier run made it. Each
+// stream's name is its mode and the digest of what it holds; `used` collects the names.
+std::string storedStream(const std::string& bytes, BrotliEncoderMode mode, const fs::path& streams,
+                         std::vector<std::string>& used) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name = std::to_string(static_cast<int>(mode)) + "-";
+  for (const unsigned char c : sha256(bytes)) {
+    name += kHex[c >> 4];
+    name += kHex[c & 0x0F];
+  }
+  used.push_back(name);
+  const fs::path file = streams / name;
+  std::error_code missing;
+  if (fs::exists(file, missing)) return readFile(file);
+  std::string stream = brotliCompress(bytes, mode);
+  // Written aside and renamed, so no stream is ever cut short under a digest's name.
+  const fs::path partial = streams / (name + ".partial");
+  {
+    std::ofstream out(partial, std::ios::binary);
+    out << stream;
+    if (!out) throw std::runtime_error("cannot write " + partial.string());
+  }
+  fs::rename(partial, file);
+  return stream;
 }
 
 struct Version {
@@ -208,6 +242,9 @@ int generate(const fs::path& configPath, const std::string& version, const fs::p
     return 1;
   }
 
+  const fs::path streams = outDir / "streams";
+  fs::create_directories(streams);
+  std::vector<std::string> used;
   std::vector<PackedFile> files;
   std::vector<std::string> digests;
   std::uintmax_t plainBytes = 0;
@@ -217,13 +254,20 @@ int generate(const fs::path& configPath, const std::string& version, const fs::p
     const std::string key = "/" + entry.path().lexically_relative(dist).generic_string();
     const std::string bytes = readFile(entry.path());
     if (key.ends_with(".js") || key.ends_with(".mjs")) digests.push_back(scriptDigest(bytes));
-    files.push_back({key, brotliCompress(bytes, modeFor(key))});
+    files.push_back({key, storedStream(bytes, modeFor(key), streams, used)});
     plainBytes += bytes.size();
     storedBytes += files.back().stream.size();
   }
   std::sort(files.begin(), files.end(),
             [](const PackedFile& a, const PackedFile& b) { return a.key < b.key; });
   std::sort(digests.begin(), digests.end());
+  // Streams of files that are gone go too.
+  std::sort(used.begin(), used.end());
+  for (const fs::directory_entry& entry : fs::directory_iterator(streams)) {
+    if (!std::binary_search(used.begin(), used.end(), entry.path().filename().string())) {
+      fs::remove(entry.path());
+    }
+  }
 
   std::ostringstream table;
   table << "// Generated from the front end's build folder by pack_front_end. Do not edit.\n"
@@ -257,7 +301,6 @@ int generate(const fs::path& configPath, const std::string& version, const fs::p
                       {"plainBytes", plainBytes},
                       {"scriptDigests", digests.size()}};
 
-  fs::create_directories(outDir);
   writeIfChanged(outDir / "compiled_config.cpp",
                  compiledConfigSource(config, version, readFile(iconPath)));
   writeIfChanged(outDir / "stored_files.cpp", table.str());
