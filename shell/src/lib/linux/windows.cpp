@@ -73,13 +73,15 @@ GtkWidget* makeWindow(const WindowEntry& entry, const std::string& background, G
 }
 
 void showBeforeTheEngineStarts(GtkWidget* window, const GdkRGBA* background) {
-  gtk_widget_show(window);
+  // The X window gets its own background, which the server paints, before it is mapped: mapped
+  // first, it could show one frame of black.
+  gtk_widget_realize(window);
   if (background) {
-    // The X window's own background, which the server paints.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_window_set_background_rgba(gtk_widget_get_window(window), background);
     G_GNUC_END_IGNORE_DEPRECATIONS
   }
+  gtk_widget_show(window);
   gdk_display_flush(gtk_widget_get_display(window));
 }
 
