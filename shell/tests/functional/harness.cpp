@@ -300,22 +300,34 @@ namespace {
 class XServer : public ::testing::Environment {
  public:
   void SetUp() override {
-    const fs::path announced = scratchFile(".display");
-    const fs::path log = scratchFile(".log");
-    server_ =
-        std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen",
-                                                           "0", "1600x1000x24", "-nolisten", "tcp"},
-                                  std::map<std::string, std::string>{}, announced, fs::path{}, log);
+    // -noreset: the server never starts over when its last client goes (between two shells of one
+    // test), which recompiles its keymap and can fail under load, ending the server. A server
+    // that ends before it is ready (its keymap failed to compile) is started again.
+    std::string last;
     const std::optional<std::string> display = poll(
         [&]() -> std::optional<std::string> {
-          const std::string text = readFile(announced);
-          if (!text.ends_with('\n') || !number(text.substr(0, text.size() - 1))) return {};
-          return ":" + text.substr(0, text.size() - 1);
+          const fs::path announced = scratchFile(".display");
+          const fs::path log = scratchFile(".log");
+          server_ = std::make_unique<Process>(
+              std::vector<std::string>{"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0",
+                                       "1600x1000x24", "-nolisten", "tcp"},
+              std::map<std::string, std::string>{}, announced, fs::path{}, log);
+          // The display, or an empty text once the server has ended.
+          const std::optional<std::string> shown = poll(
+              [&]() -> std::optional<std::string> {
+                const std::string text = readFile(announced);
+                const std::string digits = text.substr(0, text.find('\n'));
+                if (text.ends_with('\n') && number(digits)) return ":" + digits;
+                if (!server_->running()) return "";
+                return std::nullopt;
+              },
+              30s);
+          last = readFile(log);
+          if (!shown || shown->empty()) return std::nullopt;
+          return shown;
         },
-        30s);
-    if (!display) {
-      throw std::runtime_error("Xvfb did not start: " + readFile(log));
-    }
+        60s);
+    if (!display) throw std::runtime_error("Xvfb did not start: " + last);
     ::setenv("DISPLAY", display->c_str(), 1);
     ::unsetenv("XAUTHORITY");
     ::unsetenv("WAYLAND_DISPLAY");

@@ -145,6 +145,23 @@ TEST_F(ShellTest, WindowOpensCentredAt1280x800AndRefusesToShrinkBelow960x600) {
   screenshot("main-window-minimum");
 }
 
+// From its map until the page paints, the window shows the page colour, never a black frame: the
+// display is read back as often as it answers over the first seconds after the map.
+TEST_F(ShellTest, FramesAfterTheMapAreNeverBlack) {
+  const fs::path frames = folder.path() / "frames.txt";
+  Process watch({FRAME_WATCH, "3000"}, {}, frames);
+  ASSERT_TRUE(poll([&] { return readFile(frames).starts_with("ready\n"); }, 15s));
+  Shell shell(folder.path(), options());
+  ASSERT_TRUE(shell.waitForWindow()) << shell.output();
+  ASSERT_TRUE(poll([&] { return readFile(frames).ends_with("done\n"); }, 30s)) << readFile(frames);
+  const std::string log = readFile(frames);
+  EXPECT_NE(log.find(" drawn\n"), std::string::npos) << log;
+  const std::size_t black = log.find(" black\n");
+  EXPECT_EQ(black, std::string::npos)
+      << "black at " << log.substr(log.rfind('\n', black) + 1, black - log.rfind('\n', black) - 1)
+      << " ms after the map";
+}
+
 TEST_F(ShellTest, MachineGuidFromRegBecomesTheDeviceIdTheServiceSees) {
   Shell shell(folder.path(), options(regPrinting(kGuid)));
   ASSERT_TRUE(shell.waitForWindow()) << shell.output();
@@ -453,7 +470,7 @@ TEST_F(ShellTest, DownloadsLandInTheDownloadsFolderUnderThePageNameAndNeverOverw
         return readFile(downloads / "修改清单_论文 (1).md") == "first" &&
                readFile(downloads / "修改清单_论文 (2).md") == "second";
       },
-      15s);
+      30s);
   EXPECT_TRUE(saved) << shell.output();
   EXPECT_EQ(readFile(downloads / "修改清单_论文.md"), "kept");
 }
@@ -517,10 +534,13 @@ TEST_P(ScriptDialogs, BelongToTheWindowAndSpeakTheDesktopsLanguage) {
   ASSERT_TRUE(window) << shell.output();
   shell.waitForPage();
   // Opened from a click as a user would: a dialog opened by a test script could hold the page
-  // before that script's own answer is sent.
-  shell.value(overlayScript("<button style=\"width:100%;height:100%\" onclick=\"window.answer = " +
-                                GetParam().script + "\">打开</button>",
-                            false));
+  // before that script's own answer is sent. Only the first click opens it: under load a click
+  // sent again before the dialog showed would open a second one once the first is answered.
+  shell.value(overlayScript(
+      "<button style=\"width:100%;height:100%\" onclick=\"if (!window.asked) { window.asked = "
+      "true; window.answer = " +
+          GetParam().script + "; }\">打开</button>",
+      false));
   const std::optional<nlohmann::json> dialog = clickUntil(*window, [&] {
     return shownWindow(shell, [](const nlohmann::json& w) { return w["transientFor"] != ""; });
   });
