@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "platform.h"
@@ -476,16 +476,47 @@ TEST_F(WithRuntime, AMissingLoaderFileIsReportedBeforeTheMissingRuntimeDialog) {
                 "sure it is installed\r\n");
 }
 
-// A screen of its own for the program: a Wine virtual desktop of the given size.
+// A screen of its own for the program: a Wine virtual desktop of the given size and scale.
 struct Screen {
   const char* size;  // "<width>x<height>"
-  bool windowFitsWhole;
+  DWORD dpi;
+  bool fitsWidth, fitsHeight;  // whether the window's 1280 × 800 fit the work area that way
+};
+
+// The display scale of the programs started while it lives (Wine reads it as a program starts).
+class DisplayScale {
+ public:
+  explicit DisplayScale(DWORD dpi) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                    KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+    DWORD size = sizeof saved_;
+    had_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&saved_),
+                            &size) == ERROR_SUCCESS;
+    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                   sizeof dpi);
+  }
+  ~DisplayScale() {
+    if (had_) {
+      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved_),
+                     sizeof saved_);
+    } else {
+      RegDeleteValueW(key_, L"LogPixels");
+    }
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD saved_ = 0;
+  bool had_ = false;
 };
 
 class OnScreen : public WithRuntime, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(OnScreen, TheWindowFitsTheWorkAreaWithItsTitleBarOnTheScreen) {
-  const std::string desktop = std::string("inkwhirl-") + GetParam().size;
+  const std::string desktop =
+      std::string("inkwhirl-") + GetParam().size + "-" + std::to_string(GetParam().dpi);
+  const DisplayScale scale(GetParam().dpi);
   ProgramRun run("explorer.exe", "/desktop=" + desktop + "," + GetParam().size + " \"" +
                                      (folder_ / "inkwhirl.exe").string() + "\"");
   ASSERT_TRUE(run.started());
@@ -508,13 +539,10 @@ TEST_P(OnScreen, TheWindowFitsTheWorkAreaWithItsTitleBarOnTheScreen) {
   })) << "no window on "
       << desktop;
 
-  // The work area as the program's desktop has it.
+  // A virtual desktop has no task bar: its work area is the whole screen. (Asked from here, Wine
+  // answers with the first virtual desktop's for every later one.)
   RECT work{};
-  std::thread([&] {
-    SetThreadDesktop(screen);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  }).join();
-  ASSERT_GT(work.right - work.left, 0);
+  std::sscanf(GetParam().size, "%ldx%ld", &work.right, &work.bottom);
 
   const UINT dpi = GetDpiForWindow(window);
   RECT outer{};
@@ -526,8 +554,13 @@ TEST_P(OnScreen, TheWindowFitsTheWorkAreaWithItsTitleBarOnTheScreen) {
   EXPECT_LE(outer.bottom, work.bottom);
   EXPECT_LE(std::abs((outer.left + outer.right) - (work.left + work.right)), 1);
   EXPECT_LE(std::abs((outer.top + outer.bottom) - (work.top + work.bottom)), 1);
-  EXPECT_EQ(inner.cx, MulDiv(1280, dpi, 96));
-  if (GetParam().windowFitsWhole) {
+  EXPECT_EQ(dpi, GetParam().dpi);
+  if (GetParam().fitsWidth) {
+    EXPECT_EQ(inner.cx, MulDiv(1280, dpi, 96));
+  } else {
+    EXPECT_EQ(outer.right - outer.left, work.right - work.left);
+  }
+  if (GetParam().fitsHeight) {
     EXPECT_EQ(inner.cy, MulDiv(800, dpi, 96));
   } else {
     EXPECT_EQ(outer.bottom - outer.top, work.bottom - work.top);
@@ -538,14 +571,20 @@ TEST_P(OnScreen, TheWindowFitsTheWorkAreaWithItsTitleBarOnTheScreen) {
   EXPECT_EQ(least.cx, MulDiv(960, dpi, 96));
   EXPECT_EQ(least.cy, MulDiv(600, dpi, 96));
 
+  // The desktop ends with its last program, and the screen is the test run's again.
   PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(eventually([&] { return !IsWindow(window); }));
   CloseDesktop(screen);
+  EXPECT_NE(run.exitCode(), -1) << "the desktop stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, OnScreen,
-                         ::testing::Values(Screen{"1366x768", false}, Screen{"1920x1080", true}),
-                         [](const auto& info) { return std::string("Of") + info.param.size; });
+                         ::testing::Values(Screen{"1366x768", 96, true, false},
+                                           Screen{"1920x1080", 96, true, true},
+                                           Screen{"1920x1080", 144, false, false}),
+                         [](const auto& info) {
+                           return std::string("Of") + info.param.size + "At" +
+                                  std::to_string(info.param.dpi) + "Dpi";
+                         });
 
 }  // namespace
 }  // namespace inkwhirl
