@@ -42,7 +42,16 @@ configure() {  # configure <build folder> <cmake options...>
 
 configure shell/build -DCMAKE_BUILD_TYPE=Release
 if [ "$mode" = run ]; then
+  # Nothing the shell is built from (its sources, dist/, the version in package.json) is newer
+  # than the last build of it: nothing to build, and no need to ask make, which takes seconds to
+  # say so.
+  built=shell/build/run-targets.stamp
+  if [ -f "$built" ] && [ -z "$(find shell dist package.json \( -path shell/build -o \
+    -path 'shell/build-*' \) -prune -o -newer "$built" -print -quit)" ]; then
+    exit 0
+  fi
   cmake --build shell/build -j"$jobs" --target inkwhirl reg
+  touch "$built"
   exit 0
 fi
 cmake --build shell/build -j"$jobs"
