@@ -312,14 +312,15 @@ TEST_F(ShellTest, ClosingTheWindowExitsWithCodeZero) {
 class QuitSignals : public ShellTest, public ::testing::WithParamInterface<int> {};
 
 // A logout (SIGTERM) or Ctrl+C (SIGINT) closes the window as the user would: what the page stored
-// is there at the next start, and the exit code is 0.
+// just before is there at the next start, and the exit code is 0. The signal goes to the whole
+// process group, the web engine's processes too, as a terminal sends Ctrl+C.
 TEST_P(QuitSignals, CloseTheWindowKeepTheStorageAndExitWithZero) {
   {
     Shell shell(folder.path(), options());
     ASSERT_TRUE(shell.waitForWindow()) << shell.output();
     shell.waitForPage();
     shell.value("localStorage.setItem('inkwhirl.probe', '退出前写入'); return null");
-    ::kill(shell.process().pid(), GetParam());
+    ::kill(-shell.process().pid(), GetParam());
     EXPECT_EQ(shell.process().waitFor(15s), 0) << shell.output();
   }
   Shell again(folder.path(), options());

@@ -5,7 +5,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <pthread.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -28,6 +30,35 @@
 
 namespace inkwhirl::linux_host {
 namespace {
+
+// The thread that takes the quit signals for the loop, where they are handled.
+void* takeQuitSignals(void* signals) {
+  pthread_sigmask(SIG_UNBLOCK, static_cast<const sigset_t*>(signals), nullptr);
+  for (;;) ::pause();
+}
+
+// Keeps a logout's SIGTERM and Ctrl+C's SIGINT from the web engine's processes. Blocked in the
+// main thread before the toolkit starts a thread or the engine a process, they stay blocked in
+// all of them (a blocked signal is inherited by new threads and across exec), so a signal sent to
+// the whole process group, as a terminal sends Ctrl+C, leaves the engine running until the shell
+// has ended it in order and what the page stored is written. A small thread of the shell's own
+// takes them; without one, the main thread does, as before.
+void holdQuitSignals() {
+  static sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 64 * 1024);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t taker;
+  if (pthread_create(&taker, &attributes, takeQuitSignals, &signals) != 0) {
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+  }
+  pthread_attr_destroy(&attributes);
+}
 
 class GtkHost final : public HostApplication {
  public:
@@ -206,6 +237,7 @@ namespace inkwhirl {
 Result<std::unique_ptr<HostApplication>> buildHostApplication(HostBuilder builder,
                                                               ApplicationContext context) {
   drawWithoutCompositingWhenNoGpu();
+  linux_host::holdQuitSignals();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return fail(std::string("cannot open display") +
