@@ -111,33 +111,28 @@ TEST_F(ShellTest, WindowOpensCentredAt1280x800AndRefusesToShrinkBelow960x600) {
   EXPECT_EQ(shell.value("return document.title"), "lexiWarden");
   EXPECT_GT(screenshotOfPaintedWindow(*window, "main-window"), 100);
 
-  // Asked for less than the minimum, the window takes the minimum: the size it settles at.
-  runCommand({"xdotool", "windowsize", *window, "700", "400"});
-  Geometry shrunk;
-  EXPECT_TRUE(poll(
-      [&] {
-        shrunk = windowGeometry(*window);
-        return shrunk.width == 960 && shrunk.height == 600;
-      },
-      10s))
-      << shrunk.width << "x" << shrunk.height;
-  const auto pageSize = [&] { return shell.value("return [innerWidth, innerHeight]"); };
-  EXPECT_TRUE(poll([&] { return pageSize() == nlohmann::json({960, 600}); }, 10s)) << pageSize();
-
-  // Above the minimum, it takes the size asked for.
-  runCommand({"xdotool", "windowsize", *window, "1100", "700"});
-  Geometry grown;
-  EXPECT_TRUE(poll(
-      [&] {
-        grown = windowGeometry(*window);
-        return grown.width == 1100 && grown.height == 700;
-      },
-      10s))
-      << grown.width << "x" << grown.height;
-  EXPECT_TRUE(poll([&] { return pageSize() == nlohmann::json({1100, 700}); }, 10s)) << pageSize();
-
-  runCommand({"xdotool", "windowsize", *window, "960", "600"});
-  ASSERT_TRUE(poll([&] { return pageSize() == nlohmann::json({960, 600}); }, 10s)) << pageSize();
+  // Whether the window, asked for a size, settles at width x height, and the page with it.
+  const auto settlesAt = [&](const char* askedWidth, const char* askedHeight, int width,
+                             int height) -> ::testing::AssertionResult {
+    runCommand({"xdotool", "windowsize", *window, askedWidth, askedHeight});
+    Geometry g;
+    if (!poll(
+            [&] {
+              g = windowGeometry(*window);
+              return g.width == width && g.height == height;
+            },
+            10s)) {
+      return ::testing::AssertionFailure() << "the window is " << g.width << "x" << g.height;
+    }
+    const auto pageSize = [&] { return shell.value("return [innerWidth, innerHeight]"); };
+    if (!poll([&] { return pageSize() == nlohmann::json({width, height}); }, 10s)) {
+      return ::testing::AssertionFailure() << "the page is " << pageSize();
+    }
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(settlesAt("700", "400", 960, 600));    // less than the minimum: the minimum
+  EXPECT_TRUE(settlesAt("1100", "700", 1100, 700));  // above it: the size asked for
+  ASSERT_TRUE(settlesAt("960", "600", 960, 600));
   // The picture once the page has drawn a frame at that size.
   shell.value(
       "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));"
