@@ -1,9 +1,10 @@
 /**
  * Speed and memory of the manuscript readers in Chromium, on the corpus and on a generated 300-page
  * thesis. Every figure is a ratio to a baseline measured in the same run, side by side:
- *   .docx: our reader ÷ the floor (JSZip + DOMParser of word/document.xml alone; goal ≤ 1.25)
+ *   .docx: our reader ÷ the floor (JSZip + DOMParser of word/document.xml alone; goal ≤ 1.15)
  *          and ÷ a well-known peer extracting raw text from the same file (goal < 1);
- *   PDF:   our reader ÷ the floor (the library's text content and operator lists alone; goal ≤ 1.15);
+ *   PDF:   our reader ÷ the floor (the library's text content and operator lists alone; goal ≤ 1.08);
+ *   no file above 1.30 to its floor;
  *   and the peak script heap while a 50 MB .docx is read.
  * Never asserts; run by hand after building the front end and fetching the corpus:
  *
@@ -116,7 +117,12 @@ async function main() {
       const docxRatios: number[][] = [];
       for (const [url, name] of docx) {
         await bench.load(url, name);
-        const t = await timeAll(page, name, ['docx', 'docxFloorJszip', 'docxFloorDecoder', 'mammoth']);
+        // The peer runs in rounds of its own: the garbage it leaves would otherwise fall on the
+        // measure that follows it in each round, which rotation keeps the same one.
+        const t = {
+          ...(await timeAll(page, name, ['docx', 'docxFloorJszip', 'docxFloorDecoder'])),
+          ...(await timeAll(page, name, ['mammoth'])),
+        };
         const floor = Math.min(t.docxFloorJszip, t.docxFloorDecoder);
         docxRatios.push([t.docx / floor, t.docx / t.mammoth]);
         console.log(
