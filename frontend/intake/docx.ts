@@ -77,7 +77,7 @@ export async function parseDocx(file: File): Promise<ParsedManuscript> {
   if (file.size > MAX_DOCX_BYTES) throw new Error('文件超过 50 MB，请压缩图片后重试');
 
   const parts = await readParts(file);
-  const tree = new DOMParser().parseFromString(parts.document, 'application/xml');
+  const tree = new DOMParser().parseFromString(withoutUnreadLeaves(parts.document), 'application/xml');
   if (tree.getElementsByTagName('parsererror').length > 0) {
     throw new Error('文档结构损坏，Word 也无法正常打开，请重新导出');
   }
@@ -216,7 +216,9 @@ export function readStyles(xml: string | undefined): StyleTable {
   const raw = new Map<string, RawStyle>();
   let defaults: Omit<RawStyle, 'name' | 'basedOn' | 'outline'> = {};
   let defaultId = '';
-  const tree = xml ? new DOMParser().parseFromString(paragraphStylesOnly(xml), 'application/xml') : undefined;
+  const tree = xml
+    ? new DOMParser().parseFromString(withoutUnreadLeaves(paragraphStylesOnly(xml)), 'application/xml')
+    : undefined;
   const root = tree?.documentElement;
   if (root && root.getElementsByTagName('parsererror').length === 0) {
     const ns = wordNamespace(root);
@@ -301,6 +303,80 @@ export function paragraphStylesOnly(xml: string): string {
     if (piece.startsWith(defaults) || paragraphStyle.test(piece)) kept += piece;
   }
   return `${kept}</${prefix}styles>`;
+}
+
+/**
+ * Childless WordprocessingML elements the reader never looks at: fonts, languages, colours and
+ * spacing of runs and paragraphs, proofing and bookmark marks, numbering, borders and table
+ * geometry. They are a third to a half of the elements of a typical part.
+ */
+const UNREAD_LEAVES = [
+  'autoSpaceDE',
+  'autoSpaceDN',
+  'bCs',
+  'bookmarkEnd',
+  'bookmarkStart',
+  'bottom',
+  'cnfStyle',
+  'color',
+  'contextualSpacing',
+  'fldChar',
+  'gridCol',
+  'hideMark',
+  'highlight',
+  'i',
+  'iCs',
+  'ilvl',
+  'keepLines',
+  'keepNext',
+  'kern',
+  'lang',
+  'lastRenderedPageBreak',
+  'left',
+  'noProof',
+  'noWrap',
+  'numId',
+  'proofErr',
+  'rFonts',
+  'right',
+  'rStyle',
+  'shd',
+  'spacing',
+  'suppressAutoHyphens',
+  'szCs',
+  'tcW',
+  'top',
+  'trHeight',
+  'u',
+  'vAlign',
+  'w',
+  'webHidden',
+  'widowControl',
+];
+
+/** The root element's start tag: the first tag that is no declaration, instruction or comment. */
+const FIRST_TAG = /<(?![?!])(?:[^>"']|"[^"]*"|'[^']*')*>/;
+/** `xmlns:w="…"` or `xmlns="…"`: the prefix (absent for the default namespace) and the URI. */
+const NAMESPACE_BINDING = /\sxmlns(?::([\w.-]+))?\s*=\s*["']([^"']*)["']/g;
+
+/**
+ * A part with its unread childless elements (UNREAD_LEAVES) taken out before it is parsed: the
+ * parse costs by the element, so this makes it a third quicker or more. Only empty elements
+ * (`<w:lang …/>`) in the part's WordprocessingML prefix go; text never holds a raw "<", so what is
+ * matched is always markup. A part whose root binds no prefix to WordprocessingML is returned whole.
+ */
+export function withoutUnreadLeaves(xml: string): string {
+  const root = FIRST_TAG.exec(xml)?.[0] ?? '';
+  let prefix: string | undefined;
+  for (const [, name, uri] of root.matchAll(NAMESPACE_BINDING)) {
+    if (uri === W_NS || uri === W_STRICT_NS) prefix = name ? name + ':' : '';
+  }
+  if (prefix === undefined) return xml;
+  const leaves = new RegExp(
+    `<${prefix.replace(/\./g, '\\.')}(?:${UNREAD_LEAVES.join('|')})(?=[\\s/>])(?:[^>"']|"[^"]*"|'[^']*')*/>`,
+    'g',
+  );
+  return xml.replace(leaves, '');
 }
 
 /** One `w:p` as the reader found it. */
