@@ -573,7 +573,8 @@ describe('parseDocx counts, title and warnings', () => {
   ])('contents: %s', async (_, body, chapters) => {
     const result = await read(body, 'thesis.docx', { styles: tocStyles });
     expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual(chapters);
-    expect(result.chapterCount).toBe(chapters.filter((c) => c !== '前置').length);
+    // The contents' own heading names a chapter for the lines under it but is none.
+    expect(result.chapterCount).toBe(chapters.filter((c) => c !== '前置' && c !== 'Table of Contents').length);
   });
 
   it.each<[string, string, [number, number, number]]>([

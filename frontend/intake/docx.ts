@@ -99,7 +99,8 @@ export async function parseDocx(file: File): Promise<ParsedManuscript> {
     fileName: file.name,
     title: title.slice(0, TITLE_LENGTH),
     words: body.paragraphs.reduce((sum, p) => sum + countWords(p.text), 0),
-    chapterCount: headings.filter((p) => p.level === 1 && !MATTER.test(p.text)).length,
+    chapterCount: headings.filter((p) => p.level === 1 && !MATTER.test(p.text) && !CONTENTS_HEADING.test(p.text))
+      .length,
     sectionCount: headings.filter((p) => p.level === 2).length,
     refCount: references.count,
     paragraphs,
