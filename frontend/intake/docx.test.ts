@@ -509,6 +509,21 @@ describe('parseDocx counts, title and warnings', () => {
       '基于知识图谱的电影推荐系统',
     ],
     [
+      'a labelled title that goes on in the rows under it, in the same column',
+      table([
+        ['题    目', '新媒体环境下的舆论'],
+        ['', '引导研究'],
+        ['', 'A Study of Guidance'],
+      ]) +
+        table([
+          ['', '另一张表'],
+          ['学 院', '新闻与传播学院'],
+        ]) +
+        para('第一章 绪论'),
+      {},
+      '新媒体环境下的舆论引导研究 A Study of Guidance',
+    ],
+    [
       'else the most prominent cover cell',
       table([[{ text: '新媒体环境下的舆论引导研究', pt: 22, bold: true }], ['学院：新闻与传播学院']]) +
         para('第一章 绪论') +

@@ -63,6 +63,9 @@ const TITLE_LABEL = /^(?:(?:论\s*文\s*)?题\s*目|t\s*i\s*t\s*l\s*e)\s*[:：]?
 const GENERIC_TITLE =
   /^(?:|title|untitled|document|contents|文档|标题|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))$/i;
 const LETTER_OR_DIGIT = /[\p{L}\p{N}]/u;
+/** Chinese characters meet without a blank where a title's lines are joined. */
+const CJK_END = /[\u4e00-\u9fa5]$/;
+const CJK_START = /^[\u4e00-\u9fa5]/;
 
 /** JSZip's streaming reader; present at run time and in its documentation, missing from its typings. */
 interface StreamableEntry {
@@ -775,17 +778,43 @@ function coverCells(paragraphs: DocxParagraph[], stop: DocxParagraph | undefined
   return cells;
 }
 
-/** The text of the cell after a title label in the same row ("题 目 ｜ 新媒体环境下的舆论引导研究"). */
+/**
+ * The text of the cell after a title label in the same row ("题 目 ｜ 新媒体环境下的舆论引导研究"),
+ * continued by the rows right under it whose text stands in the same column (" ｜ 引导研究").
+ */
 function labelledTitle(cells: DocxParagraph[]): string | undefined {
   for (let k = 0; k < cells.length; k++) {
     if (!TITLE_LABEL.test(cells[k].text)) continue;
-    const next = cells.findIndex((p, j) => j > k && p.cell !== cells[k].cell);
-    if (next < 0 || cells[next].row !== cells[k].row) continue;
-    const texts: string[] = [];
-    for (let j = next; j < cells.length && cells[j].cell === cells[next].cell; j++) texts.push(cells[j].text);
-    return texts.join(' ');
+    const start = cells.findIndex((p, j) => j > k && p.cell !== cells[k].cell);
+    if (start < 0 || cells[start].row !== cells[k].row) continue;
+    const column = columnOf(cells[start].cell!);
+    let row = cells[start].row;
+    let title = '';
+    for (let j = start; j < cells.length && columnOf(cells[j].cell!) === column; j++) {
+      if (cells[j].row !== row) {
+        if (cells[j].row !== nextRow(row!)) break;
+        row = cells[j].row;
+      }
+      const text = cells[j].text;
+      title += (title === '' || (CJK_END.test(title) && CJK_START.test(text)) ? '' : ' ') + text;
+    }
+    return title;
   }
   return undefined;
+}
+
+/** Where a table cell stands in its row, from 0. */
+function columnOf(cell: Element): number {
+  let column = 0;
+  for (let c = cell.previousElementSibling; c; c = c.previousElementSibling) if (c.localName === 'tc') column++;
+  return column;
+}
+
+/** The table row right after `row`. */
+function nextRow(row: Element): Element | null {
+  let next = row.nextElementSibling;
+  while (next && next.localName !== 'tr') next = next.nextElementSibling;
+  return next;
 }
 
 /** The size that most of the text is set in, neither centred nor bold. */
