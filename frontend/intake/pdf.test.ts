@@ -279,6 +279,39 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect((await read(pages, 'Draft.PDF', options)).title).toBe(title);
   });
 
+  it('finds a chapter whose numbered heading wraps, and counts the numbered appendix at the end out', async () => {
+    const b = (text: string, x?: number) => ({ text, bold: true, x });
+    const body = englishFiller.slice(0, 6);
+    const result = await read([
+      {
+        texts: column([
+          b('1. Introduction'),
+          ...body,
+          '',
+          b('2. Evanescent versus conventional quadrupole light-matter'),
+          b('coupling', 62),
+          '',
+          ...body,
+          '',
+          b('3. Appendices'),
+          ...body,
+          '',
+          b('4. Results'),
+          ...body,
+          '',
+          b('5. Appendix'),
+          ...body,
+        ]),
+      },
+    ]);
+    const wrapped = '2. Evanescent versus conventional quadrupole light-matter coupling';
+    expect(result.paragraphs.slice(2, 4)).toEqual([
+      { i: 2, chapter: wrapped.slice(0, 40), text: wrapped },
+      { i: 3, chapter: wrapped.slice(0, 40), text: body.join(' ') },
+    ]);
+    expect(result.chapterCount).toBe(4);
+  });
+
   it('warns about missing references', async () => {
     const result = await read([{ texts: column(['Abstract', '', ...filler]) }]);
     expect(result.warnings).toContain(NO_REFERENCES);

@@ -90,13 +90,22 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   );
   // Where chapters carry numbers, only numbered ones count; else every one that is not matter.
   const numbered = blocks.some((b, i) => levels[i] === 1 && numberDepth(b.text) === 1 && !matter(b.text));
+  // The last numbered chapter, which is the appendix where it is named so ("4. Appendix"); one
+  // with numbered chapters after it tells of appendices ("15 APPENDICES").
+  let lastNumbered = -1;
+  blocks.forEach((b, i) => {
+    if (levels[i] === 1 && numberDepth(b.text) === 1) lastNumbered = i;
+  });
+  const numberedAppendix = (i: number) =>
+    i === lastNumbered && /^(附录|appendix|appendices)/i.test(stripNumber(blocks[i].text));
   const paragraphs: ManuscriptParagraph[] = blocks.map((b, i) => {
     const text = b.text;
     if (levels[i] === 1) {
       chapter = text.slice(0, 40);
-      // A numbered heading is a chapter whatever its name ("14 ACKNOWLEDGMENTS").
-      const counted = numbered ? numberDepth(text) === 1 : !matter(text);
-      chapterCounts = counted || appendix(text);
+      // A numbered heading is a chapter whatever its name ("14 ACKNOWLEDGMENTS"), unless it is the
+      // appendix.
+      const counted = numbered ? numberDepth(text) === 1 && !numberedAppendix(i) : !matter(text);
+      chapterCounts = counted || appendix(text) || numberedAppendix(i);
       headings.push({ level: 1, text: chapter, counted });
     } else if (levels[i] === 2) {
       headings.push({ level: 2, text: text.slice(0, 40), counted: chapterCounts });

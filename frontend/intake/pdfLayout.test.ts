@@ -64,6 +64,9 @@ describe('classifyHeading', () => {
     ['2 相关理论和技术 12', 0],
     ['第三章 ' + '很'.repeat(37), 0],
     ['第三章 ' + '很'.repeat(36), 1],
+    ['2. Evanescent vs. conventional quadrupole light-matter coupling', 1],
+    ['2. ' + 'Long '.repeat(15) + 'heading', 0],
+    ['4.3 节介绍的用于 fontset 选项的自定义字库文件，类似于 CTEX 宏集的配置文件', 0],
   ])('%s → %i', (text, level) => {
     expect(classifyHeading(text)).toBe(level);
   });
@@ -437,6 +440,23 @@ describe('assembleParagraphs', () => {
         'The photon part of the polariton trapped inside the sphere can escape through the potential caused by the mismatch on its surface.',
         '5 Compared to the penetration depth.',
         'A new paragraph starts in from the edge.',
+      ],
+    ],
+    [
+      'a numbered heading that wraps goes on to its further line, not to a heading or the text under it',
+      [
+        line('2. Evanescent vs. conventional quadrupole light-matter', 700, { bold: true }),
+        line('coupling', 686, { bold: true, x: 62, end: 110 }),
+        line('Assume that a single sphere is placed at a small', 666, { x: 60 }),
+        line('distance from the crystal.', 652, { end: 300 }),
+        line('3. A heading that runs to the edge of its column', 632, { bold: true }),
+        line('3.1 Its first section', 618, { bold: true, end: 200 }),
+      ],
+      [
+        '2. Evanescent vs. conventional quadrupole light-matter coupling',
+        'Assume that a single sphere is placed at a small distance from the crystal.',
+        '3. A heading that runs to the edge of its column',
+        '3.1 Its first section',
       ],
     ],
     [

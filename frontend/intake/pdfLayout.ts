@@ -104,10 +104,14 @@ export function numberDepth(text: string): number {
   return 0;
 }
 
-/** Whether the text could be a heading at all: short, not a sentence, not a contents line. */
+/**
+ * Whether the text could be a heading at all: short (40 characters at most, 80 where it has no CJK
+ * character, as Latin letters are set half as wide), not a sentence, not a contents line.
+ */
 export function headingShaped(text: string): boolean {
   const t = text.trim();
-  if (t.length === 0 || t.length > 40 || SENTENCE_END.test(t) || DOT_LEADER.test(t)) return false;
+  const longest = CJK.test(t) ? 40 : 80;
+  if (t.length === 0 || t.length > longest || SENTENCE_END.test(t) || DOT_LEADER.test(t)) return false;
   // A trailing number is a contents line's page number, unless the number is the heading's label.
   return !TRAILING_PAGE_NUMBER.test(t) || /^(chapter|part)\s+\S+$/i.test(t) || /^第\s*\S+\s*[章篇节部]$/.test(t);
 }
@@ -603,9 +607,10 @@ function withColumnEdges(lines: PdfLine[]): PdfLine[] {
  * Paragraphs from the document's lines, in order. A paragraph starts on a line indented from its
  * column's edge, after a short line, after a gap wider than the usual line spacing, where the font
  * size or weight changes, at a line opening with an entry label ("[12]") when the paragraph opened
- * with one, and at every heading line, which is a paragraph of its own. An indented line goes on
- * the paragraph instead where the lines are set with a hanging indent (see `hangsOn`). Lines join
- * with a blank, except between two CJK characters and after a hyphenated word.
+ * with one, and at every heading line, which is a paragraph of its own (with the further line of
+ * a numbered heading that wraps). An indented line goes on the paragraph instead where the lines
+ * are set with a hanging indent (see `hangsOn`). Lines join with a blank, except between two CJK
+ * characters and after a hyphenated word.
  */
 export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
   const spacing = medianOf(
@@ -655,13 +660,16 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
   lines.forEach((line, at) => {
     const text = line.text.trim();
     if (!text) return;
+    const next = lines[at + 1];
     const continued = line.heading === -1;
     const heading = continued || (line.heading ?? 0) > 0 || prominentHeading(line, bodyHeight);
     const opensItem = ITEM_MARK.test(text);
     let hangs = false;
     let wrapsItem = false;
+    let wrapsHeading = false;
     if (previous && block) {
-      const before = (block as PdfBlock).text.trim();
+      const b = block as PdfBlock;
+      const before = b.text.trim();
       const em = Math.max(line.height, 1);
       const sameColumn = previous.page === line.page && previous.left === line.left;
       const newColumn = !sameColumn;
@@ -689,7 +697,7 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         !gap &&
         !shape &&
         sameColumn &&
-        hangsOn((block as PdfBlock).lines, ENTRY_LABEL.test(before), previous, line, lines[at + 1], hangingAt, em);
+        hangsOn(b.lines, ENTRY_LABEL.test(before), previous, line, next, hangingAt, em);
       // An item's wrapped lines stand in from its mark, at the x of its text, under a full line.
       wrapsItem =
         item !== null &&
@@ -702,10 +710,25 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         (item.textAt === null
           ? line.x > item.x + 0.3 * em && line.x <= item.x + 4 * em
           : Math.abs(line.x - item.textAt) <= 0.3 * em);
+      // A numbered heading that runs full goes on to a further line of its type while the whole
+      // still reads as that heading.
+      wrapsHeading =
+        previousHeading &&
+        !heading &&
+        b.lines === 1 &&
+        b.heading === 0 &&
+        sameColumn &&
+        !gap &&
+        !shape &&
+        !shortLine(previous) &&
+        numberDepth(before) > 0 &&
+        numberDepth(text) === 0 &&
+        classifyHeading(joinLines(before, text)) === classifyHeading(before);
       if (
         !continued &&
         !hangs &&
         !wrapsItem &&
+        !wrapsHeading &&
         (heading || previousHeading || indent || short || gap || shape || entry || opensItem)
       )
         close();
@@ -754,7 +777,7 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
       if (wrapsItem && item) item.textAt = line.x;
     }
     previous = line;
-    previousHeading = heading;
+    previousHeading = heading || wrapsHeading;
   });
   close();
   mendLineHyphens(blocks);
