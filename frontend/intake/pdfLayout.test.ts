@@ -460,6 +460,41 @@ describe('assembleParagraphs', () => {
       ],
     ],
     [
+      // Set apart from the formula's line, the glyphs stand between the lines of text around it.
+      'tall brackets between two lines of a sentence keep the paragraph whole',
+      [
+        line('The linewidth of the mixed state is expected to be in the', 724),
+        line('first approximation the sum of the exciton and photon', 712),
+        line('linewidth. At resonance, the linewidth of the two is simply', 700),
+        line('( )', 695, { x: 110, end: 150 }),
+        line('given by γ = γ1S + γm,l /2. Where γ1S and γm,l are the', 688),
+        line('exciton and photon linewidths.', 676, { end: 300 }),
+      ],
+      [
+        'The linewidth of the mixed state is expected to be in the first approximation the sum of the exciton ' +
+          'and photon linewidth. At resonance, the linewidth of the two is simply ( ) given by γ = γ1S + γm,l /2. ' +
+          'Where γ1S and γm,l are the exciton and photon linewidths.',
+      ],
+    ],
+    [
+      'a display formula’s loose glyphs and its number stand apart from the text above and below',
+      [
+        line('Therefore the polariton has the form (See Fig. 3):', 700, { end: 440 }),
+        line('√', 686, { x: 200, end: 208 }),
+        line('2ω = ω1l,k + ω1S ± ω1l,k − ω1S', 672, { x: 120, end: 300 }),
+        line('(5)', 658, { x: 432 }),
+        line('Here we introduced the initial state of the system, which', 644),
+        line('transforms as an irreducible representation.', 630, { end: 300 }),
+      ],
+      [
+        'Therefore the polariton has the form (See Fig. 3):',
+        '√',
+        '2ω = ω1l,k + ω1S ± ω1l,k − ω1S',
+        '(5)',
+        'Here we introduced the initial state of the system, which transforms as an irreducible representation.',
+      ],
+    ],
+    [
       'an outline heading of two lines is one paragraph',
       [
         line('前文', 700),

@@ -608,8 +608,9 @@ function withColumnEdges(lines: PdfLine[]): PdfLine[] {
  * column's edge, after a short line, after a gap wider than the usual line spacing, where the font
  * size or weight changes, at a line opening with an entry label ("[12]") when the paragraph opened
  * with one, and at every heading line, which is a paragraph of its own (with the further line of
- * a numbered heading that wraps). An indented line goes on the paragraph instead where the lines
- * are set with a hanging indent (see `hangsOn`). Lines join with a blank, except between two CJK
+ * a numbered heading that wraps), and so is a line of a formula's loose glyphs, unless it stands
+ * inside a running sentence. An indented line goes on the paragraph instead where the lines are
+ * set with a hanging indent (see `hangsOn`). Lines join with a blank, except between two CJK
  * characters and after a hyphenated word.
  */
 export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
@@ -653,6 +654,8 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
 
   let previous: PdfLine | undefined;
   let previousHeading = false;
+  /** The line before was a formula's loose glyphs, which stand as a paragraph of their own. */
+  let previousFormula = false;
   /** The x of the indented further lines of the paragraph being read, where it hangs. */
   let hangingAt: number | null = null;
   /** Where the paragraph being read is a list item: the x of its mark and of its wrapped lines. */
@@ -660,7 +663,26 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
   lines.forEach((line, at) => {
     const text = line.text.trim();
     if (!text) return;
+    const formula = FORMULA_GLYPHS.test(text);
+    // Tall glyphs of a formula in the running text, drawn apart between two of its lines inside a
+    // sentence, go on the paragraph; the next line is judged against the line before them.
     const next = lines[at + 1];
+    if (
+      formula &&
+      !EQUATION_NUMBER.test(text) &&
+      block &&
+      previous &&
+      !previousFormula &&
+      !shortLine(previous) &&
+      !SENTENCE_END.test((block as PdfBlock).text) &&
+      !HYPHEN_BEFORE.test((block as PdfBlock).text) &&
+      next &&
+      [line, next].every((l) => l.page === previous!.page && l.left === previous!.left) &&
+      previous.y - next.y <= 1.2 * lineSpacing
+    ) {
+      (block as PdfBlock).text += ' ' + text;
+      return;
+    }
     const continued = line.heading === -1;
     const heading = continued || (line.heading ?? 0) > 0 || prominentHeading(line, bodyHeight);
     const opensItem = ITEM_MARK.test(text);
@@ -715,6 +737,7 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
       wrapsHeading =
         previousHeading &&
         !heading &&
+        !formula &&
         b.lines === 1 &&
         b.heading === 0 &&
         sameColumn &&
@@ -725,11 +748,12 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         numberDepth(text) === 0 &&
         classifyHeading(joinLines(before, text)) === classifyHeading(before);
       if (
-        !continued &&
-        !hangs &&
-        !wrapsItem &&
-        !wrapsHeading &&
-        (heading || previousHeading || indent || short || gap || shape || entry || opensItem)
+        formula ||
+        (!continued &&
+          !hangs &&
+          !wrapsItem &&
+          !wrapsHeading &&
+          (heading || previousHeading || previousFormula || indent || short || gap || shape || entry || opensItem))
       )
         close();
       else if (newColumn && SENTENCE_END.test(before) && indent) close();
@@ -778,12 +802,20 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
     }
     previous = line;
     previousHeading = heading || wrapsHeading;
+    previousFormula = formula;
   });
   close();
   mendLineHyphens(blocks);
   return blocks;
 }
 
+/**
+ * A line of a formula's loose glyphs and no word: tall brackets, a radical, big operators drawn
+ * apart from the formula's line, or its number ("(5)").
+ */
+const FORMULA_GLYPHS = /^(\(\d{1,3}[a-z]?\)|[\s()[\]|‖√∑∏∫∮∞\p{M}]+)$/u;
+/** The number of a display formula: "(5)". */
+const EQUATION_NUMBER = /^\(\d/;
 /** A list item's mark at the start of a line: a bullet, or a number or letter in parentheses. */
 const ITEM_MARK = /^([•◦▪▫‣∙●○■□►▶✓]|\(?(\d{1,2}|[a-z])\))\s*\S/u;
 /** A line that ends inside a sentence: on a lower-case letter or a comma. */
