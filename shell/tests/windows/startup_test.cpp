@@ -535,8 +535,10 @@ TEST_P(OnScreen, TheWindowFitsTheWorkAreaWithItsTitleBarOnTheScreen) {
           },
           reinterpret_cast<LPARAM>(&window));
     }
-    return window != nullptr;
-  })) << "no window on "
+    // The window exists at the default size before the program places and shows it. (It is on
+    // another desktop, where IsWindowVisible answers false.)
+    return window != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  })) << "no window shown on "
       << desktop;
 
   // A virtual desktop has no task bar: its work area is the whole screen. (Asked from here, Wine
