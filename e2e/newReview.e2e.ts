@@ -27,6 +27,7 @@ const panel = () => page.locator('.card', { hasText: '规范预检' });
 describe.skipIf(!hasCorpus)('new review with a real manuscript', () => {
   it('reads a .docx chosen with the picker and shows its pre-check findings at once', async () => {
     await shot(page, 'newReview-empty');
+    expect(await page.getByLabel('选择论文文件').getAttribute('title')).toBe('选择论文文件');
     await pickFile(page, ROAD_DOCX);
     await parsedAndChecked(page);
     expect(await toast(page, /^解析完成：/)).toMatch(/^解析完成：\d+ 章 · [\d,]+ 字$/);

@@ -39,6 +39,8 @@ export function UploadCard(props: UploadCardProps) {
           type="file"
           accept=".docx,.pdf"
           aria-label="选择论文文件"
+          // Without a title of its own the web view shows its English default tooltip over the zone.
+          title="选择论文文件"
           className="drop-input"
           onClick={(e) => {
             if (parsing) e.preventDefault();
