@@ -11,8 +11,8 @@ import { buildPdf, type PdfText } from '../frontend/intake/fixtures/pdfWriter';
 import { universityBody, universityStyles } from '../frontend/intake/fixtures/universityTemplate';
 import { zipBombDocx } from '../frontend/intake/fixtures/zipBomb';
 import type { Outcome } from './fixtures/intake/main';
-import { servePage, type PageServer } from './fixtures/intake/pages';
-import { launch, type Browser } from './harness';
+import { openPage, type OpenPage, type PageServer } from './fixtures/intake/pages';
+import type { Browser } from './harness';
 
 const productAsset = (pattern: RegExp) => {
   const name = readdirSync('dist/assets').find((f) => pattern.test(f));
@@ -22,6 +22,7 @@ const productAsset = (pattern: RegExp) => {
 const PDF_MODULE = productAsset(/^pdf-[\w-]+\.js$/);
 const PDF_WORKER = productAsset(/^pdf\.worker\.min-[\w-]+\.mjs$/);
 
+let opened: OpenPage | undefined;
 let server: PageServer;
 let browser: Browser;
 let page: Page;
@@ -55,17 +56,12 @@ const message = (outcome: Outcome) => (outcome.ok ? 'read' : outcome.message);
 const lines = (texts: string[], x = 50): PdfText[] => texts.map((text, i) => ({ x, y: 800 - i * 14, text }));
 
 beforeAll(async () => {
-  server = await servePage('e2e/fixtures/intake', 'intake');
-  browser = await launch({ open: false });
+  opened = await openPage('e2e/fixtures/intake', 'intake', 'intake');
+  ({ server, browser } = opened);
   page = browser.page;
-  await page.goto(`${server.origin}/intake/`);
-  await page.waitForFunction(() => 'intake' in window);
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+afterAll(() => opened?.close());
 
 describe('the .docx reader in Chromium', () => {
   it('reads paragraphs, table rows and chapters with the browser’s XML parser', async () => {

@@ -9,8 +9,7 @@ import { existsSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Outcome } from './fixtures/intake/main';
-import { servePage, type PageServer } from './fixtures/intake/pages';
-import { launch, type Browser } from './harness';
+import { openPage, type OpenPage } from './fixtures/intake/pages';
 
 interface Expected {
   /** Contained in the reader's title, compared without regard to case after collapsing white space. */
@@ -206,23 +205,16 @@ if (!fetched) console.warn('corpus not fetched into .corpus/, skipping: run `bas
 
 const collapse = (text: string) => text.replace(/\s+/g, ' ').trim().toLowerCase();
 
-let server: PageServer;
-let browser: Browser;
+let opened: OpenPage | undefined;
 let page: Page;
 
 describe.skipIf(!fetched)('the readers on the corpus', () => {
   beforeAll(async () => {
-    server = await servePage('e2e/fixtures/intake', 'intake');
-    browser = await launch({ open: false });
-    page = browser.page;
-    await page.goto(`${server.origin}/intake/`);
-    await page.waitForFunction(() => 'intake' in window);
+    opened = await openPage('e2e/fixtures/intake', 'intake', 'intake');
+    page = opened.browser.page;
   });
 
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  afterAll(() => opened?.close());
 
   it.each(CORPUS)('%s', async (file, expected) => {
     const name = file.split('/')[1];

@@ -16,8 +16,7 @@ import { existsSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { servePage } from '../../e2e/fixtures/intake/pages';
-import { launch } from '../../e2e/harness';
+import { openPage } from '../../e2e/fixtures/intake/pages';
 import { thesisBlocks, thesisDocx, thesisPdf } from '../../frontend/intake/fixtures/thesis';
 import type { Measure } from './page/main';
 
@@ -78,12 +77,9 @@ async function timeAll(page: Page, name: string, measures: Measure[]): Promise<R
 
 async function main() {
   if (!existsSync('dist/index.html')) throw new Error('build the front end first (npx vite build)');
-  const server = await servePage('bench/intake/page', 'bench');
-  const browser = await launch({ open: false });
+  const { server, browser, close } = await openPage('bench/intake/page', 'bench', 'bench');
   const { page } = browser;
   try {
-    await page.goto(`${server.origin}/bench/`);
-    await page.waitForFunction(() => 'bench' in window);
     const bench = {
       load: (url: string, name: string) =>
         page.evaluate(([u, n]) => (window as unknown as { bench: Bench }).bench.load(u, n), [url, name] as const),
@@ -149,8 +145,7 @@ async function main() {
     }
     if (only !== 'pdf') await peakHeap(page, bench.load);
   } finally {
-    await browser.close();
-    await server.close();
+    await close();
   }
 }
 

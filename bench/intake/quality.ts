@@ -15,8 +15,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import type { Outcome } from '../../e2e/fixtures/intake/main';
-import { servePage } from '../../e2e/fixtures/intake/pages';
-import { launch } from '../../e2e/harness';
+import { openPage } from '../../e2e/fixtures/intake/pages';
 
 /** Documents with no text layer at all: refusing them is right, and their title is out of the count. */
 const NO_TEXT_LAYER = new Set(['pdf/shattered-image-only.pdf']);
@@ -85,12 +84,9 @@ function titleRight(row: Row): boolean | undefined {
 const within = (got: number, truth: number, share: number) => Math.abs(got - truth) <= truth * share;
 
 async function readAll(truth: Truth[]): Promise<Row[]> {
-  const server = await servePage('e2e/fixtures/intake', 'intake');
-  const browser = await launch({ open: false });
+  const opened = await openPage('e2e/fixtures/intake', 'intake', 'intake');
   try {
-    const { page } = browser;
-    await page.goto(`${server.origin}/intake/`);
-    await page.waitForFunction(() => 'intake' in window);
+    const { page } = opened.browser;
     const rows: Row[] = [];
     for (const t of truth) {
       const outcome = await page.evaluate(
@@ -112,8 +108,7 @@ async function readAll(truth: Truth[]): Promise<Row[]> {
     }
     return rows;
   } finally {
-    await browser.close();
-    await server.close();
+    await opened.close();
   }
 }
 
