@@ -154,7 +154,14 @@ const CORPUS: [string, Expected][] = [
   // only speaks of citing. The last page's columns hold entries whose labels hang out.
   [
     'pdf/revtex-aps-sample.pdf',
-    { title: 'Manuscript Title: with Forced Linebreak', chapterCount: 4, words: 4_300, refs: 44, poor: false },
+    {
+      title: 'Manuscript Title: with Forced Linebreak',
+      chapterCount: 4,
+      sections: 5,
+      words: 4_300,
+      refs: 44,
+      poor: false,
+    },
   ],
   // Read by columns, the appendix ends the left column and the references follow in the right one.
   [

@@ -312,6 +312,40 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect(result.chapterCount).toBe(4);
   });
 
+  it('reads Arabic numbers under Roman chapters and lettered sections a level below the letters', async () => {
+    const b = (text: string, x?: number) => ({ text, bold: true, x });
+    // The body runs from x 50 to 380; a centred line stands around 215.
+    const centred = (text: string) => b(text, 215 - text.length * 3);
+    const body = englishFiller.slice(0, 6);
+    const result = await read([
+      {
+        texts: column([
+          centred('I. FIRST-LEVEL HEADING:'),
+          centred('THE LINE BREAK WAS FORCED'),
+          ...body,
+          '',
+          b('A. Formatting'),
+          ...body,
+          '',
+          b('1. Wide text'),
+          ...body,
+          '',
+          centred('II. RESULTS'),
+          ...body,
+          '',
+          b('1. A subsection in a chapter without lettered sections'),
+          ...body,
+        ]),
+      },
+    ]);
+    expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual([
+      'I. FIRST-LEVEL HEADING: THE LINE BREAK W',
+      'II. RESULTS',
+    ]);
+    expect(result.chapterCount).toBe(2);
+    expect(result.sectionCount).toBe(2);
+  });
+
   it('warns about missing references', async () => {
     const result = await read([{ texts: column(['Abstract', '', ...filler]) }]);
     expect(result.warnings).toContain(NO_REFERENCES);

@@ -9,15 +9,18 @@ import type { ManuscriptParagraph, ParsedManuscript } from './manuscriptRecord';
 import { openPdf } from './pdfOpen';
 import { countReferences } from './references';
 import {
+  ARABIC_NUMBER,
   assembleParagraphs,
   classifyHeading,
   contentsLine,
   dropLineNumbers,
   joiner,
   layoutPage,
+  LETTER_NUMBER,
   medianOf,
   numberDepth,
   removeFurniture,
+  ROMAN_NUMBER,
   type PdfBlock,
   type PdfLine,
 } from './pdfLayout';
@@ -88,6 +91,7 @@ export async function parsePdf(file: File): Promise<ParsedManuscript> {
   const levels = blocks.map((b) =>
     fromOutline ? b.heading : contentsPages.has(b.page) ? 0 : headingLevel(b, bodyHeight),
   );
+  if (!fromOutline) lowerArabicUnderRoman(blocks, levels);
   // Where chapters carry numbers, only numbered ones count; else every one that is not matter.
   const numbered = blocks.some((b, i) => levels[i] === 1 && numberDepth(b.text) === 1 && !matter(b.text));
   // The last numbered chapter, which is the appendix where it is named so ("4. Appendix"); one
@@ -362,6 +366,23 @@ function headingLevel(block: PdfBlock, bodyHeight: number): number {
     return level;
   }
   return block.height > 1.1 * bodyHeight || block.bold ? level : 0;
+}
+
+/**
+ * Where chapters are numbered in Roman numerals ("I.", "II.") and their sections by letters
+ * ("A."), an Arabic number ("1.") stands a level below the letters: a section in a chapter without
+ * lettered sections (an appendix, lettered itself), else deeper than a section and not a heading.
+ */
+function lowerArabicUnderRoman(blocks: PdfBlock[], levels: number[]) {
+  const roman = blocks.filter((b, i) => levels[i] === 1 && ROMAN_NUMBER.test(b.text.trim()));
+  if (roman.length < 2) return;
+  let lettered = false;
+  blocks.forEach((b, i) => {
+    const text = b.text.trim();
+    if (levels[i] === 1 && ARABIC_NUMBER.test(text)) levels[i] = lettered ? 0 : 2;
+    else if (levels[i] === 1) lettered = false;
+    else if (levels[i] === 2 && LETTER_NUMBER.test(text)) lettered = true;
+  });
 }
 
 /** "Chapter 1" and its title, set in the same large type on the lines under it, are one heading. */

@@ -460,6 +460,30 @@ describe('assembleParagraphs', () => {
       ],
     ],
     [
+      // Column 50 to 450, its middle at 250.
+      'a centred heading broken after a colon goes on to its further line, not the rows of a centred table',
+      [
+        line('of the work covered at length in the body.', 740, { end: 300 }),
+        line('I. FIRST-LEVEL HEADING:', 700, { bold: true, x: 180, end: 320 }),
+        line('THE LINE BREAK WAS FORCED', 686, { bold: true, x: 170, end: 330 }),
+        line('This sample document demonstrates the use of', 666, { x: 60 }),
+        line('the class.', 652, { end: 300 }),
+        line('2 22 22.082 二号', 620, { bold: true, x: 200, end: 300 }),
+        line('−2 18 18.067 小二号', 606, { bold: true, x: 195, end: 305 }),
+        line('3 16 16.06 三号', 592, { bold: true, x: 200, end: 300 }),
+        line('三 16 16.06 号', 578, { bold: true, x: 200, end: 300 }),
+      ],
+      [
+        'of the work covered at length in the body.',
+        'I. FIRST-LEVEL HEADING: THE LINE BREAK WAS FORCED',
+        'This sample document demonstrates the use of the class.',
+        '2 22 22.082 二号',
+        '−2 18 18.067 小二号',
+        '3 16 16.06 三号',
+        '三 16 16.06 号',
+      ],
+    ],
+    [
       // Set apart from the formula's line, the glyphs stand between the lines of text around it.
       'tall brackets between two lines of a sentence keep the paragraph whole',
       [

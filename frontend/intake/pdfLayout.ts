@@ -80,15 +80,20 @@ const BARE_PAGE_NUMBER = /^[-–—\s]*([0-9]{1,4}|[ivxlc]{1,7})[-–—\s]*$/i;
 /** A reference entry's label: "[12]", "［12］". */
 const ENTRY_LABEL = /^(\[\d{1,4}\]|［\d{1,4}］)/;
 
+/** Heading numbers of three levels: "II.", "A." and "1." (not "1.1"). */
+export const ROMAN_NUMBER = /^[IVX]{1,5}\.\s/;
+export const LETTER_NUMBER = /^[A-Z]\.\s/;
+export const ARABIC_NUMBER = /^[0-9]{1,2}\.?(\s|$)/;
+
 /** Heading numbers: the label and how deep it goes (1 a chapter, 2 a section, more is deeper). */
 const NUMBER_LABELS: [RegExp, (m: RegExpMatchArray) => number][] = [
   [/^第\s*[0-9一二三四五六七八九十百]+\s*[章篇节部]/, () => 1],
   [/^[一二三四五六七八九十]+、/, () => 1],
   [/^(chapter|part)\s+([0-9]+|[ivxlc]+)\b/i, () => 1],
-  [/^[IVX]{1,5}\.\s/, () => 1],
+  [ROMAN_NUMBER, () => 1],
   [/^([0-9]{1,2}(?:\.[0-9]{1,2})*)\.?(?:\s+|、|(?=[^\s0-9.]))/, (m) => m[1].split('.').length],
   [/^[A-Z](\.[0-9]{1,2})+\.?\s/, (m) => m[0].trim().split('.').filter(Boolean).length],
-  [/^[A-Z]\.\s/, () => 2],
+  [LETTER_NUMBER, () => 2],
 ];
 
 /**
@@ -656,6 +661,8 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
   let previousHeading = false;
   /** The line before was a formula's loose glyphs, which stand as a paragraph of their own. */
   let previousFormula = false;
+  /** The paragraph being read opened apart from the line above it: after a gap, in a new column or type. */
+  let openedApart = true;
   /** The x of the indented further lines of the paragraph being read, where it hangs. */
   let hangingAt: number | null = null;
   /** Where the paragraph being read is a list item: the x of its mark and of its wrapped lines. */
@@ -687,6 +694,7 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
     const heading = continued || (line.heading ?? 0) > 0 || prominentHeading(line, bodyHeight);
     const opensItem = ITEM_MARK.test(text);
     let hangs = false;
+    let apart = true;
     let wrapsItem = false;
     let wrapsHeading = false;
     if (previous && block) {
@@ -712,6 +720,7 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         line.bold !== previous.bold &&
         (shortLine(previous) || !(MID_SENTENCE_END.test(before) || HYPHEN_BEFORE.test(before)));
       const shape = resized || reweighted;
+      apart = newColumn || gap || shape;
       const entry = ENTRY_LABEL.test(text) && ENTRY_LABEL.test(before);
       hangs =
         indent &&
@@ -733,9 +742,11 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
           ? line.x > item.x + 0.3 * em && line.x <= item.x + 4 * em
           : Math.abs(line.x - item.textAt) <= 0.3 * em);
       // A numbered heading that runs full goes on to a further line of its type while the whole
-      // still reads as that heading.
+      // still reads as that heading; so does one broken by hand (perhaps after a colon) that opens
+      // apart from the lines above and is centred over a further line of words, unlike the rows
+      // of a centred table.
+      const opening = before.replace(/[:：]$/, '');
       wrapsHeading =
-        previousHeading &&
         !heading &&
         !formula &&
         b.lines === 1 &&
@@ -743,10 +754,12 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
         sameColumn &&
         !gap &&
         !shape &&
-        !shortLine(previous) &&
-        numberDepth(before) > 0 &&
+        standsOut(previous, bodyHeight) &&
+        (!shortLine(previous) || (openedApart && centredOver(previous, line) && /^\p{L}/u.test(text))) &&
+        numberDepth(opening) > 0 &&
         numberDepth(text) === 0 &&
-        classifyHeading(joinLines(before, text)) === classifyHeading(before);
+        classifyHeading(opening) > 0 &&
+        classifyHeading(joinLines(before, text)) === classifyHeading(opening);
       if (
         formula ||
         (!continued &&
@@ -779,6 +792,7 @@ export function assembleParagraphs(lines: PdfLine[]): PdfBlock[] {
       block.text = joinLines(block.text, text);
       block.lines++;
     } else if (!block) {
+      openedApart = apart;
       hangingAt = null;
       item = opensItem ? { x: line.x, textAt: null } : null;
       block = {
@@ -858,6 +872,9 @@ const emOf = (line: PdfLine) => Math.max(line.height, 1);
 const indented = (line: PdfLine) => line.x - line.left > 0.8 * emOf(line);
 /** The line ends well before its column's right edge. */
 const shortLine = (line: PdfLine) => line.end < line.right - 2.5 * emOf(line);
+/** Two lines in from their column's edge, their middles within an em of each other, as centred lines stand. */
+const centredOver = (upper: PdfLine, lower: PdfLine) =>
+  indented(upper) && indented(lower) && Math.abs(upper.x + upper.end - lower.x - lower.end) <= 2 * emOf(upper);
 
 /**
  * Whether an indented line goes on the paragraph above it as a further line of a hanging indent
@@ -893,10 +910,12 @@ export function joiner(before: string, after: string): string {
   return ' ';
 }
 
+/** A line set larger or bolder than the body text. */
+const standsOut = (line: PdfLine, bodyHeight: number) => line.height > 1.1 * bodyHeight || line.bold;
+
 /** A line set larger or bolder than the body text, shaped like a numbered heading. */
 function prominentHeading(line: PdfLine, bodyHeight: number): boolean {
-  const larger = line.height > 1.1 * bodyHeight;
-  if (!larger && !line.bold) return false;
+  if (!standsOut(line, bodyHeight)) return false;
   return classifyHeading(line.text) > 0 || /^(chapter|part)\s+\S+$/i.test(line.text.trim());
 }
 
