@@ -144,6 +144,7 @@ const CORPUS: [string, Expected][] = [
     {
       title: 'The Name of the Title Is Hope',
       chapterCount: 17,
+      sections: 7,
       inOrder: ['ABSTRACT', '1 INTRODUCTION', '2 TEMPLATE OVERVIEW', 'REFERENCES'],
       words: 4_200,
       refs: 38,

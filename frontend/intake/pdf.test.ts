@@ -343,6 +343,7 @@ describe('parsePdf reads the structure of a text layer', () => {
       'II. RESULTS',
     ]);
     expect(result.chapterCount).toBe(2);
+    console.warn(JSON.stringify(result.paragraphs));
     expect(result.sectionCount).toBe(2);
   });
 
@@ -380,6 +381,26 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual(['目录', '绪论', '方法']);
     expect(result).toMatchObject({ chapterCount: 2, sectionCount: 1 });
     expect(texts(result)).toContain('研究背景');
+  });
+
+  it('finds outline entries whose titles keep the source’s quotes', async () => {
+    const body = englishFiller.slice(0, 6);
+    const headings = ['1 Introduction', '1.1 The “Teaser Figure”', '1.2 Writer’s Notes', '2 Methods'];
+    const result = await read([{ texts: column(headings.flatMap((heading) => [heading, ...body, ''])) }], 'paper.pdf', {
+      outline: [
+        {
+          title: '1 Introduction',
+          page: 1,
+          children: [
+            { title: "1.1 The ``Teaser Figure''", page: 1 },
+            { title: "1.2 Writer's Notes", page: 1 },
+          ],
+        },
+        { title: '2 Methods', page: 1 },
+      ],
+    });
+    expect(result).toMatchObject({ chapterCount: 2, sectionCount: 2 });
+    expect(texts(result)).toEqual(headings.flatMap((heading) => [heading, body.join(' ')]));
   });
 
   it('drops running heads and page numbers, and runs a sentence on over the page break', async () => {

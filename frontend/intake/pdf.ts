@@ -298,7 +298,11 @@ async function readMetadataTitle(pdf: PDFDocumentProxy): Promise<string> {
   }
 }
 
-/** What an outline title and a heading's text share once labels, blanks and case are set aside. */
+/**
+ * What an outline title and a heading's text share once labels, blanks, case and quotation marks
+ * are set aside (an outline often keeps the source's ``quotes'' and straight apostrophes where the
+ * page prints “quotes” and ’).
+ */
 function core(text: string): string {
   return text
     .normalize('NFKC')
@@ -308,7 +312,7 @@ function core(text: string): string {
       '',
     )
     .replace(/\s+[0-9]+$/, '')
-    .replace(/\s+/g, '')
+    .replace(/[\s`'"‘’“”]+/g, '')
     .toLowerCase();
 }
 
