@@ -383,24 +383,38 @@ describe('parsePdf reads the structure of a text layer', () => {
     expect(texts(result)).toContain('研究背景');
   });
 
-  it('finds outline entries whose titles keep the source’s quotes', async () => {
-    const body = englishFiller.slice(0, 6);
-    const headings = ['1 Introduction', '1.1 The “Teaser Figure”', '1.2 Writer’s Notes', '2 Methods'];
-    const result = await read([{ texts: column(headings.flatMap((heading) => [heading, ...body, ''])) }], 'paper.pdf', {
-      outline: [
-        {
-          title: '1 Introduction',
-          page: 1,
-          children: [
-            { title: "1.1 The ``Teaser Figure''", page: 1 },
-            { title: "1.2 Writer's Notes", page: 1 },
-          ],
-        },
-        { title: '2 Methods', page: 1 },
+  it('finds outline entries whose titles keep the source’s quotes, or whose link points at the page before', async () => {
+    // Bodies unlike on the two pages, so that no line of theirs repeats as a running head would.
+    const pages: [string[], string[], string][] = [
+      [
+        ['1 Introduction', '1.1 The “Teaser Figure”', '1.2 Writer’s Notes'],
+        englishFiller.slice(0, 6),
+        englishFiller.slice(0, 6).join(' '),
       ],
-    });
-    expect(result).toMatchObject({ chapterCount: 2, sectionCount: 2 });
-    expect(texts(result)).toEqual(headings.flatMap((heading) => [heading, body.join(' ')]));
+      [['2 Methods', '2.1 Data'], filler.slice(0, 4), filler.slice(0, 4).join('')],
+    ];
+    const result = await read(
+      pages.map(([headings, body]) => ({ texts: column(headings.flatMap((heading) => [heading, ...body, ''])) })),
+      'paper.pdf',
+      {
+        outline: [
+          {
+            title: '1 Introduction',
+            page: 1,
+            children: [
+              { title: "1.1 The ``Teaser Figure''", page: 1 },
+              { title: "1.2 Writer's Notes", page: 1 },
+            ],
+          },
+          // The link target was set at the foot of page 1, before the page break.
+          { title: '2 Methods', page: 1, children: [{ title: '2.1 Data', page: 2 }] },
+        ],
+      },
+    );
+    expect(result).toMatchObject({ chapterCount: 2, sectionCount: 3 });
+    expect(texts(result)).toEqual(
+      pages.flatMap(([headings, , joined]) => headings.flatMap((heading) => [heading, joined])),
+    );
   });
 
   it('drops running heads and page numbers, and runs a sentence on over the page break', async () => {

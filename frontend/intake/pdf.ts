@@ -318,7 +318,9 @@ function core(text: string): string {
 
 /**
  * Marks the lines that the outline's entries name, on the entry's page: the first line (or run of
- * up to three lines) whose text matches the entry's title. Returns how many entries were found.
+ * up to three lines) whose text matches the entry's title; failing that, the first line of the
+ * next page, where a heading that opens a page stands when its link target was set just before
+ * the page break. Returns how many entries were found.
  */
 function markOutline(pages: PdfLine[][], outline: OutlineEntry[]): number {
   let found = 0;
@@ -326,24 +328,31 @@ function markOutline(pages: PdfLine[][], outline: OutlineEntry[]): number {
     const want = core(entry.title) || entry.title.replace(/\s+/g, '').toLowerCase();
     if (!want) continue;
     const lines = pages[entry.page - 1] ?? [];
-    search: for (let i = 0; i < lines.length; i++) {
-      if (lines[i].heading) continue;
-      let text = '';
-      for (let k = 0; k < 3 && i + k < lines.length; k++) {
-        if (lines[i + k].heading) break;
-        text += (text ? ' ' : '') + lines[i + k].text;
-        const have = core(text) || text.replace(/\s+/g, '').toLowerCase();
-        if (have === want) {
-          lines[i].heading = entry.level;
-          for (let j = 1; j <= k; j++) lines[i + j].heading = -1;
-          found++;
-          break search;
-        }
-        if (!want.startsWith(have)) break;
-      }
+    if (markEntry(lines, lines.length, entry.level, want) || markEntry(pages[entry.page] ?? [], 1, entry.level, want)) {
+      found++;
     }
   }
   return found;
+}
+
+/** Marks the first run of lines, starting among the first `starts` lines, that matches `want`. */
+function markEntry(lines: PdfLine[], starts: number, level: number, want: string): boolean {
+  for (let i = 0; i < Math.min(starts, lines.length); i++) {
+    if (lines[i].heading) continue;
+    let text = '';
+    for (let k = 0; k < 3 && i + k < lines.length; k++) {
+      if (lines[i + k].heading) break;
+      text += (text ? ' ' : '') + lines[i + k].text;
+      const have = core(text) || text.replace(/\s+/g, '').toLowerCase();
+      if (have === want) {
+        lines[i].heading = level;
+        for (let j = 1; j <= k; j++) lines[i + j].heading = -1;
+        return true;
+      }
+      if (!want.startsWith(have)) break;
+    }
+  }
+  return false;
 }
 
 /** Pages most of whose lines are contents lines (dot leaders or a trailing page number). */
