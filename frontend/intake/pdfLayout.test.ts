@@ -65,6 +65,9 @@ describe('classifyHeading', () => {
     ['第三章 ' + '很'.repeat(37), 0],
     ['第三章 ' + '很'.repeat(36), 1],
     ['2. Evanescent vs. conventional quadrupole light-matter coupling', 1],
+    ['IV. FLOATS: FIGURES, TABLES, VIDEOS, ETC.', 1],
+    ['3. Light vs.', 1],
+    ['1. We list tables, figures, etc. and then stop.', 0],
     ['2. ' + 'Long '.repeat(15) + 'heading', 0],
     ['4.3 节介绍的用于 fontset 选项的自定义字库文件，类似于 CTEX 宏集的配置文件', 0],
   ])('%s → %i', (text, level) => {

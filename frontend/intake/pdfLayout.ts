@@ -69,6 +69,8 @@ export interface PdfBlock {
 
 const MATTER_HEADING = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)\s*[:：]?$/i;
 const SENTENCE_END = /[。！？；：.!?;:]$/;
+/** A full stop that ends an abbreviation, not a sentence: "Figures, tables, etc." */
+const ABBREVIATION_END = /\b(etc|vs)\.$/i;
 const CJK = /[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]/;
 /** Opening quotes and dashes that end a line inside a sentence. */
 const OPEN_END = /[‘“(（《「『\-–—]$/;
@@ -116,7 +118,8 @@ export function numberDepth(text: string): number {
 export function headingShaped(text: string): boolean {
   const t = text.trim();
   const longest = CJK.test(t) ? 40 : 80;
-  if (t.length === 0 || t.length > longest || SENTENCE_END.test(t) || DOT_LEADER.test(t)) return false;
+  if (t.length === 0 || t.length > longest || DOT_LEADER.test(t)) return false;
+  if (SENTENCE_END.test(t) && !ABBREVIATION_END.test(t)) return false;
   // A trailing number is a contents line's page number, unless the number is the heading's label.
   return !TRAILING_PAGE_NUMBER.test(t) || /^(chapter|part)\s+\S+$/i.test(t) || /^第\s*\S+\s*[章篇节部]$/.test(t);
 }
