@@ -318,6 +318,24 @@ describe('removeFurniture', () => {
     ]);
   });
 
+  it('keeps an overfull line from widening its column where the other lines end at a margin of the text', () => {
+    const justified = (n: number) =>
+      Array.from({ length: 8 }, (_, i) =>
+        line(`${'甲乙'[n]}页第${'一二三四五六七八'[i]}行`, 700 - i * 14, { page: n + 1 }),
+      );
+    const overfull = line('一行溢出右边', 600, { page: 1, end: 480 });
+    // A listing's lines end anywhere: its longest line is its edge.
+    const listing = [
+      ...Array.from({ length: 6 }, (_, i) =>
+        line(`代码${'甲乙丙丁戊己'[i]}`, 700 - i * 14, { page: 3, end: 330 + i * 20 }),
+      ),
+      line('很长的一行代码', 600, { page: 3, end: 460 }),
+    ];
+    const [first, second, third] = removeFurniture([[...justified(0), overfull], justified(1), listing]);
+    expect(new Set([...first, ...second].map((l) => l.right))).toEqual(new Set([450]));
+    expect(new Set(third.map((l) => l.right))).toEqual(new Set([460]));
+  });
+
   it('keeps a heading that opens a few of many pages at the same height', () => {
     const pages = Array.from({ length: 8 }, (_, i) => [
       i % 4 === 0 ? line(`Chapter ${i + 1}`, 650, { page: i + 1 }) : line(`第 ${i + 1} 页首行`, 700, { page: i + 1 }),

@@ -593,11 +593,30 @@ export function removeFurniture(pages: PdfLine[][]): PdfLine[][] {
   const furniture = (l: PdfLine) =>
     BARE_PAGE_NUMBER.test(l.text) ||
     (near(repeatingAtSlot, slot(l)) >= Math.min(3, pages.length) && near(pagesAtSlot, slot(l)) * 2 > pages.length);
-  return pages.map((lines, i) => withColumnEdges(lines.filter((l) => !edges[i].has(l) || !furniture(l))));
+  const kept = pages.map((lines, i) => lines.filter((l) => !edges[i].has(l) || !furniture(l)));
+  const margin = textMargins(kept.flat());
+  return kept.map((lines) => withColumnEdges(lines, margin));
 }
 
-/** Sets each column's edges from the lines left in it, so that a dropped page number no longer widens it. */
-function withColumnEdges(lines: PdfLine[]): PdfLine[] {
+/**
+ * Whether an x is a margin at which the document's lines end: one in twenty of them or more
+ * ends within a unit of it, as justified lines end at the right edge of their column.
+ */
+function textMargins(lines: PdfLine[]): (x: number) => boolean {
+  const ends = new Map<number, number>();
+  for (const l of lines) ends.set(Math.round(l.end), (ends.get(Math.round(l.end)) ?? 0) + 1);
+  return (x) => {
+    const at = Math.round(x);
+    return (ends.get(at - 1) ?? 0) + (ends.get(at) ?? 0) + (ends.get(at + 1) ?? 0) >= 0.05 * lines.length;
+  };
+}
+
+/**
+ * Sets each column's edges from the lines left in it, so that a dropped page number no longer
+ * widens it; nor does one overfull line, running more than 2.5 ems but less than a tenth of the
+ * width past the others where they end at a margin of the document's text.
+ */
+function withColumnEdges(lines: PdfLine[], margin: (x: number) => boolean): PdfLine[] {
   const columns = new Map<string, PdfLine[]>();
   for (const l of lines) {
     const key = `${l.left}\u0000${l.right}`;
@@ -605,7 +624,10 @@ function withColumnEdges(lines: PdfLine[]): PdfLine[] {
   }
   for (const column of columns.values()) {
     const left = Math.min(...column.map((l) => l.x));
-    const right = Math.max(...column.map((l) => l.end));
+    const [longest, next] = column.map((l) => l.end).sort((a, b) => b - a);
+    const em = Math.max(1, medianOf(column.map((l) => l.height)));
+    const overfull = next !== undefined && longest - next > 2.5 * em && longest - next <= 0.1 * (next - left);
+    const right = overfull && margin(next) ? next : longest;
     for (const l of column) Object.assign(l, { left, right });
   }
   return lines;
