@@ -102,7 +102,10 @@ const CORPUS: [string, Expected][] = [
   // PDF: titles by type size, chapters and sections from the outline or by heading shape, the
   // reference list under its last heading.
   // References: the contents line names the list first; the list itself holds 2 entries on p. 37.
-  ['pdf/ctex-manual-zh.pdf', { title: 'CTeX 宏集手册', chapterCount: 14, words: 63_200, refs: 2, poor: false }],
+  [
+    'pdf/ctex-manual-zh.pdf',
+    { title: 'CTeX 宏集手册', chapterCount: 14, sections: 52, words: 63_200, refs: 2, poor: false },
+  ],
   [
     'pdf/lshort-zh-cn.pdf',
     { title: '一份（不太）简短的 LaTeX 2ε 介绍', chapterCount: 8, sections: 49, words: 58_100, poor: false },

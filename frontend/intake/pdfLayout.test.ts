@@ -318,6 +318,14 @@ describe('removeFurniture', () => {
     ]);
   });
 
+  it('keeps the first lines of the text under the running heads, though a few of them repeat', () => {
+    const firsts = ['}', '5.3 排版方案选项', '}', '甲页首行', '}', '乙页首行', '丙页首行', '丁页首行'];
+    const pages = firsts.map((first, i) =>
+      page(i + 1, `第 ${i + 1} 节 简明教程`, [first, ...['中', '末'].map((at) => `${'甲乙丙丁戊己庚辛'[i]}页${at}行`)]),
+    );
+    expect(removeFurniture(pages).map((lines) => lines[0].text)).toEqual(firsts);
+  });
+
   it('keeps an overfull line from widening its column where the other lines end at a margin of the text', () => {
     const justified = (n: number) =>
       Array.from({ length: 8 }, (_, i) =>

@@ -566,8 +566,9 @@ export function dropLineNumbers(pieces: TextPiece[]): TextPiece[] {
 
 /**
  * Drops page furniture from the top and bottom lines of each page (running heads and feet, page
- * numbers): the lines at a height where lines repeating, digits aside, on other pages stand on at
- * least three pages and where most pages have a top or bottom line; and bare page numbers.
+ * numbers): the lines at a height where most pages have a top or bottom line and most of those
+ * lines repeat, digits aside, on other pages (on three pages at least); and bare page numbers. The
+ * first lines of the text, of which only a few repeat by chance ("}" of a listing), stay.
  */
 export function removeFurniture(pages: PdfLine[][]): PdfLine[][] {
   const edges = pages.map((lines) => {
@@ -590,9 +591,14 @@ export function removeFurniture(pages: PdfLine[][]): PdfLine[][] {
   }
   const near = (counts: Map<number, number>, s: number) =>
     Math.max(...[s - 1, s, s + 1].map((t) => counts.get(t) ?? 0));
-  const furniture = (l: PdfLine) =>
-    BARE_PAGE_NUMBER.test(l.text) ||
-    (near(repeatingAtSlot, slot(l)) >= Math.min(3, pages.length) && near(pagesAtSlot, slot(l)) * 2 > pages.length);
+  const furniture = (l: PdfLine) => {
+    const repeating = near(repeatingAtSlot, slot(l));
+    const lined = near(pagesAtSlot, slot(l));
+    return (
+      BARE_PAGE_NUMBER.test(l.text) ||
+      (repeating >= Math.min(3, pages.length) && lined * 2 > pages.length && repeating * 2 > lined)
+    );
+  };
   const kept = pages.map((lines, i) => lines.filter((l) => !edges[i].has(l) || !furniture(l)));
   const margin = textMargins(kept.flat());
   return kept.map((lines) => withColumnEdges(lines, margin));
