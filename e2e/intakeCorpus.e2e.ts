@@ -196,7 +196,14 @@ const CORPUS: [string, Expected][] = [
   // Line numbers stand in the margin of every line.
   [
     'pdf/aastex631-sample.pdf',
-    { title: 'Template AASTEXArticle with Examples: v6.31', sections: 5, words: 7_200, refs: 0, poor: false },
+    {
+      title: 'Template AASTEXArticle with Examples: v6.31',
+      chapterCount: 6,
+      sections: 5,
+      words: 7_200,
+      refs: 0,
+      poor: false,
+    },
   ],
   // The bibliography has alphabetic keys.
   ['pdf/cleanthesis-sample-en.pdf', { title: 'The Clean Thesis Style', words: 14_000, refs: 9, poor: false }],

@@ -209,6 +209,7 @@ async function readPages(data: Uint8Array) {
       return { page, items, fnArray };
     };
     let next = pdf.numPages > 0 ? fetchPage(1) : null;
+    const lineNumberMargins = new Set<number>();
     for (let n = 1; n <= pdf.numPages; n++) {
       const { page, items, fnArray } = await next!;
       next = n < pdf.numPages ? fetchPage(n + 1) : null;
@@ -220,7 +221,7 @@ async function readPages(data: Uint8Array) {
       const pieces = items
         .filter((item): item is TextItem => 'str' in item)
         .map((item) => ({ ...item, bold: bold(item.fontName) }));
-      pages.push(layoutPage(dropLineNumbers(pieces), page.getViewport({ scale: 1 }).width, n));
+      pages.push(layoutPage(dropLineNumbers(pieces, lineNumberMargins), page.getViewport({ scale: 1 }).width, n));
     }
     return {
       pages,

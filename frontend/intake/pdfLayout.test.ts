@@ -294,6 +294,15 @@ describe('dropLineNumbers', () => {
     const pageNumbers = body.map((p, i) => piece(String(3 + i * 4), 500, p.transform[5], 10, 10));
     expect(dropLineNumbers([...body, ...pageNumbers])).toHaveLength(24);
   });
+
+  it('drops a few at the edge where earlier pages had them, as on a page a figure fills', () => {
+    const few = body.slice(0, 4);
+    const numbers = few.map((p, i) => piece(String(313 + i), 40, p.transform[5], 8, 15));
+    const margins = new Set<number>();
+    expect(dropLineNumbers([...few, ...numbers], margins)).toHaveLength(8);
+    dropLineNumbers([...body.map((p, i) => piece(String(i + 1), 40, p.transform[5], 8, 15)), ...body], margins);
+    expect(dropLineNumbers([...few, ...numbers], margins)).toEqual(few);
+  });
 });
 
 describe('removeFurniture', () => {

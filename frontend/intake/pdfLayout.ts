@@ -538,11 +538,13 @@ function fontChangeBetweenWords(before: PlacedPiece, piece: PlacedPiece, text: s
 
 /**
  * Leaves out margin line numbers: bare numbers standing one above the other, aligned at one edge,
- * beside the text rather than inside it, at least ten on the page, counting on by one.
+ * beside the text rather than inside it, at least ten on the page, counting on by one. `margins`
+ * holds the edges where earlier pages had them, and gains this page's: at such an edge three are
+ * enough, as on a page that a figure mostly fills.
  */
-export function dropLineNumbers(pieces: TextPiece[]): TextPiece[] {
+export function dropLineNumbers(pieces: TextPiece[], margins = new Set<number>()): TextPiece[] {
   const numbers = pieces.filter((p) => /^\s*[0-9]{1,4}\s*$/.test(p.str));
-  if (numbers.length < 10) return pieces;
+  if (numbers.length < (margins.size > 0 ? 3 : 10)) return pieces;
   const text = pieces.filter((p) => p.str.trim() && !/^\s*[0-9]{1,4}\s*$/.test(p.str));
   const textLeft = Math.min(...text.map((p) => p.transform[4]));
   const textRight = Math.max(...text.map((p) => p.transform[4] + (p.width ?? 0)));
@@ -555,12 +557,14 @@ export function dropLineNumbers(pieces: TextPiece[]): TextPiece[] {
     byEdge.set(margin, [...(byEdge.get(margin) ?? []), p]);
   }
   // Counting on by one down the margin, unlike the page numbers of a contents page.
-  const counting = (group: TextPiece[]) => {
+  const counting = ([edge, group]: [number, TextPiece[]]) => {
     const values = [...group].sort((a, b) => b.transform[5] - a.transform[5]).map((p) => Number(p.str));
     const steps = values.slice(1).filter((v, i) => v - values[i] === 1).length;
-    return group.length >= 10 && steps >= 0.8 * (values.length - 1);
+    return group.length >= (margins.has(edge) ? 3 : 10) && steps >= 0.8 * (values.length - 1);
   };
-  const drop = new Set([...byEdge.values()].filter(counting).flat());
+  const found = [...byEdge].filter(counting);
+  for (const [edge] of found) margins.add(edge);
+  const drop = new Set(found.flatMap(([, group]) => group));
   return drop.size ? pieces.filter((p) => !drop.has(p)) : pieces;
 }
 
