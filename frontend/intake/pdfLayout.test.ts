@@ -391,6 +391,16 @@ describe('assembleParagraphs', () => {
       ],
     ],
     [
+      'a web address broken at a line end joins without a blank; after a whole one the sentence goes on',
+      [
+        line('Get the template at https://www.', 700),
+        line('acm.org/templates or from https://', 686),
+        line('ctan.org. The site lists all of', 672),
+        line('them.', 658, { end: 100 }),
+      ],
+      ['Get the template at https://www.acm.org/templates or from https://ctan.org. The site lists all of them.'],
+    ],
+    [
       'an indent from the column edge starts a paragraph, whatever the line before ends with',
       [line('‘what is the use of a book,’', 700), line('So she was considering', 686, { x: 67 })],
       ['‘what is the use of a book,’', 'So she was considering'],

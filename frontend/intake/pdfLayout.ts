@@ -76,6 +76,8 @@ const CJK = /[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]/;
 const OPEN_END = /[‘“(（《「『\-–—]$/;
 /** The line ends with a word broken by a hyphen. */
 const HYPHENATED = /[A-Za-z]-$/;
+/** A web address broken at a line end after one of its dots or slashes: "https://www." */
+const OPEN_WEB_ADDRESS = /(https?:\/\/|www\.)(\S*[./])?$/;
 const DOT_LEADER = /(\.\s?){4,}|…{2,}|·{4,}/;
 const TRAILING_PAGE_NUMBER = /\S\s+([0-9]{1,4}|[ivxlc]{1,7})$/i;
 const BARE_PAGE_NUMBER = /^[-–—\s]*([0-9]{1,4}|[ivxlc]{1,7})[-–—\s]*$/i;
@@ -941,6 +943,7 @@ function hangsOn(
 /** What goes between two joined lines: nothing between CJK characters or after a hyphen. */
 export function joiner(before: string, after: string): string {
   if (HYPHENATED.test(before)) return '';
+  if (OPEN_WEB_ADDRESS.test(before) && /^[\p{Ll}\d]/u.test(after)) return '';
   if (CJK.test(before.slice(-1)) && CJK.test(after[0])) return '';
   return ' ';
 }
