@@ -1,8 +1,11 @@
 /**
  * How well the readers read real documents: every corpus document through `parseManuscript` in
  * Chromium, its title, chapters, sections and references set against what a careful reader finds
- * (truth.tsv beside the corpus), then one summary line per field with its goal. Never asserts; run
- * it after each change to a reader (builds its own page; needs dist/ for the PDF library's data):
+ * (truth.tsv beside the corpus), and its paragraphs' chapter tags against the chapter names it prints
+ * (chapters.tsv beside it): the true chapters found in order among the tags, and the tags that name
+ * nothing of the document (neither a chapter, a matter heading, its title nor "前置"). Then one
+ * summary line per figure with its goal. Never asserts; run it after each change to a reader
+ * (builds its own page; needs dist/ for the PDF library's data):
  *
  *   bash scripts/build.sh                       (or npx vite build)
  *   unshare -rn bash -c 'ip link set lo up && npm run bench:intake-quality [-- FILTER]'
@@ -10,7 +13,7 @@
  * FILTER (say "docx", or "ctex") reads only the documents whose path contains it; the summary then
  * counts those alone.
  * truth.tsv is looked up as shared/corpus/truth.tsv in the working folder or any folder above it,
- * or named by LEXIWARDEN_CORPUS_TRUTH.
+ * or named by LEXIWARDEN_CORPUS_TRUTH; chapters.tsv is looked up beside it.
  */
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -19,6 +22,17 @@ import { openPage } from '../../e2e/fixtures/intake/pages';
 
 /** Documents with no text layer at all: refusing them is right, and their title is out of the count. */
 const NO_TEXT_LAYER = new Set(['pdf/shattered-image-only.pdf']);
+/** Papers set in two columns, where a heading read across the gutter shows as a foreign tag. */
+const TWO_COLUMN = new Set([
+  'pdf/acmart-sigconf-sample.pdf',
+  'pdf/revtex-aps-sample.pdf',
+  'pdf/elsarticle-5p-sample.pdf',
+  'pdf/tugboat-author-guide.pdf',
+]);
+/** The chapter tag of what stands before the first chapter. */
+const FRONT_MATTER = '前置';
+/** Chapter tags are heading texts cut to this many characters. */
+const TAG_LENGTH = 40;
 
 interface Truth {
   file: string;
@@ -27,10 +41,23 @@ interface Truth {
   chapters: number;
   sections: number;
   references: number;
+  /** The chapter headings as printed, in order (chapters.tsv). */
+  chapterNames: string[];
+  /** The matter headings a reader may also tag (chapters.tsv). */
+  matter: string[];
+}
+
+interface Got {
+  title: string;
+  chapters: number;
+  sections: number;
+  references: number;
+  /** The paragraphs' chapter tags, each once, in order of first use. */
+  tags: string[];
 }
 
 interface Row extends Truth {
-  got: { title: string; chapters: number; sections: number; references: number } | { refused: string };
+  got: Got | { refused: string };
 }
 
 function findTruth(): string {
@@ -42,19 +69,26 @@ function findTruth(): string {
   }
 }
 
-function readTruth(path: string): Truth[] {
+/** The rows of a TSV file as records keyed by its header's column names. */
+function readTsv(path: string): Record<string, string>[] {
   const [header, ...lines] = readFileSync(path, 'utf8').split('\n').filter(Boolean);
   const columns = header.split('\t');
-  return lines.map((line) => {
-    const cells = Object.fromEntries(line.split('\t').map((cell, k) => [columns[k], cell]));
-    return {
-      file: cells.file,
-      title: cells.title,
-      chapters: Number(cells.chapters),
-      sections: Number(cells.sections),
-      references: Number(cells.references),
-    };
-  });
+  return lines.map((line) => Object.fromEntries(line.split('\t').map((cell, k) => [columns[k], cell])));
+}
+
+const listOf = (cell: string | undefined) => (cell ?? '').split(' | ').filter(Boolean);
+
+function readTruth(path: string): Truth[] {
+  const chapters = new Map(readTsv(join(dirname(path), 'chapters.tsv')).map((cells) => [cells.file, cells]));
+  return readTsv(path).map((cells) => ({
+    file: cells.file,
+    title: cells.title,
+    chapters: Number(cells.chapters),
+    sections: Number(cells.sections),
+    references: Number(cells.references),
+    chapterNames: listOf(chapters.get(cells.file)?.chapters),
+    matter: listOf(chapters.get(cells.file)?.matter),
+  }));
 }
 
 /** Titles compare after width folding, case folding, one blank per white-space run and plain quotes. */
@@ -81,6 +115,31 @@ function titleRight(row: Row): boolean | undefined {
   return normalise(row.got.title) === normalise(expected);
 }
 
+/** Chapter names compare as titles do, without any blank (text layers differ in the blanks they keep). */
+const nameKey = (text: string) => normalise(text).replace(/\s/g, '');
+
+/** Whether a chapter tag is `name`, or `name` cut to the tag's length. */
+function tagNames(tag: string, name: string): boolean {
+  const [t, n] = [nameKey(tag), nameKey(name)];
+  return t === n || (tag.length >= TAG_LENGTH && n.startsWith(t));
+}
+
+/** How many of the true chapters stand in order among the tags, and the tags that name nothing known. */
+function chapterNames(row: Row): { found: number; foreign: string[] } {
+  const tags = 'refused' in row.got ? [] : row.got.tags;
+  let found = 0;
+  let from = 0;
+  for (const name of row.chapterNames) {
+    const at = tags.findIndex((tag, k) => k >= from && tagNames(tag, name));
+    if (at < 0) continue;
+    found++;
+    from = at + 1;
+  }
+  const known = [...row.chapterNames, ...row.matter, row.title];
+  const foreign = tags.filter((tag) => tag !== FRONT_MATTER && !known.some((name) => tagNames(tag, name)));
+  return { found, foreign };
+}
+
 const within = (got: number, truth: number, share: number) => Math.abs(got - truth) <= truth * share;
 
 async function readAll(truth: Truth[]): Promise<Row[]> {
@@ -102,6 +161,7 @@ async function readAll(truth: Truth[]): Promise<Row[]> {
               chapters: outcome.value.chapterCount,
               sections: outcome.value.sectionCount,
               references: outcome.value.refCount,
+              tags: [...new Set(outcome.value.paragraphs.map((p) => p.chapter))],
             }
           : { refused: outcome.message },
       });
@@ -117,13 +177,20 @@ function report(rows: Row[]) {
   const figure = (got: number, truth: number, ok: boolean) => `${mark(ok)} ${got}/${truth}`.padEnd(11);
   const counts = (row: Row) => ('refused' in row.got ? { chapters: 0, sections: 0, references: 0 } : row.got);
 
-  console.log(`${'document'.padEnd(40)}${'chapters'.padEnd(11)}${'sections'.padEnd(11)}${'refs'.padEnd(11)}title`);
+  console.log(
+    `${'document'.padEnd(40)}${'chapters'.padEnd(11)}${'names'.padEnd(11)}${'foreign'.padEnd(9)}` +
+      `${'sections'.padEnd(11)}${'refs'.padEnd(11)}title`,
+  );
   let titles = 0;
   let titled = 0;
   let chapters = 0;
   let worstChapterMiss = 0;
   let sections = 0;
   let references = 0;
+  let named = 0;
+  let foreignTags = 0;
+  const foreignOnTwoColumns: string[] = [];
+  const foreignShown: string[] = [];
   for (const row of rows) {
     const got = counts(row);
     const title = titleRight(row);
@@ -136,22 +203,39 @@ function report(rows: Row[]) {
     if (sectionsOk) sections++;
     const referencesOk = within(got.references, row.references, 0.1);
     if (referencesOk) references++;
+    const names = chapterNames(row);
+    const namesOk = names.found === row.chapterNames.length;
+    if (namesOk) named++;
+    foreignTags += names.foreign.length;
+    if (names.foreign.length > 0 && TWO_COLUMN.has(row.file)) foreignOnTwoColumns.push(row.file);
+    if (names.foreign.length > 0) {
+      foreignShown.push(`${row.file}: ${names.foreign.map((tag) => JSON.stringify(tag)).join(', ')}`);
+    }
     const shown =
       'refused' in row.got
         ? `refused: ${row.got.refused.slice(0, 30)}`
         : `${JSON.stringify(row.got.title.slice(0, 50))}${title === false ? ` ≠ ${JSON.stringify(row.title)}` : ''}`;
     console.log(
-      `${row.file.padEnd(40)}${figure(got.chapters, row.chapters, chaptersOk)}${figure(got.sections, row.sections, sectionsOk)}` +
+      `${row.file.padEnd(40)}${figure(got.chapters, row.chapters, chaptersOk)}` +
+        `${figure(names.found, row.chapterNames.length, namesOk)}${`${mark(names.foreign.length === 0)} ${names.foreign.length}`.padEnd(9)}` +
+        `${figure(got.sections, row.sections, sectionsOk)}` +
         `${figure(got.references, row.references, referencesOk)}${mark(title)} ${shown}`,
     );
   }
   const n = rows.length;
   console.log('');
-  console.log(`titles right                        ${titles} of ${titled}   (goal ≥ 21 of 23)`);
-  console.log(`chapters exact                      ${chapters} of ${n}   (goal ≥ 18)`);
+  console.log(
+    `titles right                        ${titles} of ${titled}   (goal: all but the two whose title is a picture)`,
+  );
+  console.log(`chapters exact                      ${chapters} of ${n}   (goal ≥ 30)`);
   console.log(`chapters, largest miss              ${worstChapterMiss}        (goal ≤ 2)`);
+  console.log(`chapter names all found in order    ${named} of ${n}   (goal ≥ 30)`);
+  console.log(
+    `foreign chapter tags                ${foreignTags}        (goal: none on two-column papers: ${foreignOnTwoColumns.length ? foreignOnTwoColumns.join(', ') : 'none'})`,
+  );
   console.log(`sections within ±10 %               ${sections} of ${n}   (goal ≥ 16)`);
   console.log(`references exact or within ±10 %    ${references} of ${n}   (goal ≥ 21)`);
+  if (foreignShown.length > 0) console.log(`\nforeign chapter tags\n${foreignShown.join('\n')}`);
 }
 
 async function main() {
