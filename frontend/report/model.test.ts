@@ -112,6 +112,8 @@ describe('locationLabel and coverageNumber', () => {
     [{ chapter: ' 第三章 ', paragraph: 5 }, '第三章'],
     [{ chapter: '   ', paragraph: 5 }, '第 5 段'],
     [{ paragraph: '7' }, '第 7 段'],
+    [{ paragraph: '5-6' }, '第 5-6 段'],
+    [{ paragraph: '' }, '未定位'],
     [{ paragraph: 0 }, '未定位'],
     [{ paragraph: null }, '未定位'],
     [undefined, '未定位'],
@@ -146,6 +148,20 @@ describe('buildReportViewModel', () => {
     expect(vm.ordered.map((i) => i.id)).toEqual(['x', 'y', 'c', 'a', 'b', 'z', 'p3', 'none']);
     expect(vm.ordered[0]).toBe(issues[6]);
     expect(vm.counts).toEqual({ p0: 2, p1: 3, p2: 1, total: 8, paragraphs: 5 });
+  });
+
+  it.each<[string, unknown[], number]>([
+    ['numbers', [3, 12], 2],
+    ['a number given as text', ['5'], 0],
+    ['the number 0', [0], 1],
+    ['a repeated number, once as text too', [5, 5, '5', 7], 2],
+    ['null', [null], 0],
+    ['no paragraph', [undefined], 0],
+  ])('counts the distinct paragraphs sent as JSON numbers: %s', (_case, paragraphs, count) => {
+    const issues = paragraphs.map((paragraph, k) =>
+      iss(String(k), 'P1', { location: paragraph === undefined ? { chapter: '引言' } : { paragraph } }),
+    );
+    expect(buildReportViewModel(rec({ issues }), '').counts.paragraphs).toBe(count);
   });
 
   it('scores dimensions out of 20 and marks the low ones', () => {

@@ -153,11 +153,11 @@ export function describeEngine(rec: ReviewRecord): EngineInfo {
   }
 }
 
-/** Where an issue sits: its trimmed chapter, else "第 N 段", else "未定位". */
+/** Where an issue sits: its trimmed chapter, else "第 N 段" with the paragraph as received, else "未定位". */
 export function locationLabel(issue: ReviewIssue): string {
-  const { chapter, paragraph } = issue.location;
+  const { chapter, paragraphText } = issue.location;
   if (chapter.trim() !== '') return chapter.trim();
-  if (paragraph !== 0) return `第 ${paragraph} 段`;
+  if (paragraphText !== '') return `第 ${paragraphText} 段`;
   return '未定位';
 }
 
@@ -174,7 +174,8 @@ function countIssues(issues: ReviewIssue[]): IssueCounts {
     if (issue.severity === 'P0') counts.p0 += 1;
     else if (issue.severity === 'P1') counts.p1 += 1;
     else if (issue.severity === 'P2') counts.p2 += 1;
-    if (issue.location.paragraph !== 0) paragraphs.add(issue.location.paragraph);
+    // Only paragraphs sent as JSON numbers are positions; one sent as text names none.
+    if (issue.location.paragraphIsNumber) paragraphs.add(issue.location.paragraph);
   }
   counts.paragraphs = paragraphs.size;
   return counts;

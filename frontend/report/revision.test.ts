@@ -3,7 +3,7 @@ import { authorThesis, bachelorOwnBands } from '../../e2e/fixtures/records';
 import { toReviewRecord } from '../service/decode';
 import { buildReportViewModel } from './model';
 import { iss, rec } from './testRecords';
-import { buildRevisionChecklist, buildRevisionPath, checklistFileName, nextStepAdvice } from './revision';
+import { buildRevisionChecklist, buildRevisionPath, checklistFileName, locationText, nextStepAdvice } from './revision';
 
 function modelOf(fields: Parameters<typeof rec>[0], baselineId = 't6-cssci') {
   const record = rec(fields);
@@ -195,6 +195,16 @@ describe('buildRevisionChecklist', () => {
     expect(rows[0]).toBe(
       '| 1 | P0 | 访谈提纲未附录，编码过程不可追溯 | 第一章 | 针对“访谈提纲未附录，编码过程不可追溯”逐项修改。 | 导师复核通过。 | ☐ |',
     );
+  });
+});
+
+describe('locationText', () => {
+  it.each([
+    [{ chapter: '  ', paragraph: 5 }, '  '],
+    [{ paragraph: '5-6' }, '第 5-6 段'],
+    [{ paragraph: 0 }, '未定位'],
+  ])('%j → %j', (location, text) => {
+    expect(locationText(iss('1', 'P1', { location }))).toBe(text);
   });
 });
 

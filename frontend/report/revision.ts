@@ -26,11 +26,14 @@ function difference(a: number, b: number): number {
   return Number((a - b).toPrecision(12));
 }
 
-/** Where an issue sits, for the letter, the path and the checklist: the chapter as given, else "第 N 段", else "未定位". */
+/**
+ * Where an issue sits, for the letter, the path and the checklist: the chapter as given, else "第 N 段"
+ * with the paragraph as received, else "未定位".
+ */
 export function locationText(issue: ReviewIssue): string {
-  const { chapter, paragraph } = issue.location;
+  const { chapter, paragraphText } = issue.location;
   if (chapter !== '') return chapter;
-  if (paragraph !== 0) return `第 ${paragraph} 段`;
+  if (paragraphText !== '') return `第 ${paragraphText} 段`;
   return '未定位';
 }
 

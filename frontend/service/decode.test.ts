@@ -101,7 +101,7 @@ describe('toReviewRecord', () => {
       consensus: '',
       corpus: null,
       evidence: { clause: '' },
-      location: { chapter: '', paragraph: 0, quote: '' },
+      location: { chapter: '', paragraph: 0, paragraphText: '', paragraphIsNumber: false, quote: '' },
       suggestion: { advice: '', acceptance: '', rewrite: '' },
     });
   });
@@ -115,6 +115,16 @@ describe('toReviewRecord', () => {
       'a paragraph given as decimal text as its number',
       { location: { paragraph: ' 12 ', chapter: '引言' } },
       { location: { chapter: '引言', paragraph: 12, quote: '' } },
+    ],
+    [
+      'a paragraph given as a JSON number, 0 included',
+      { location: { paragraph: 0 } },
+      { location: { paragraph: 0, paragraphText: '', paragraphIsNumber: true } },
+    ],
+    [
+      'a paragraph given as a text that is no number: 0, and the text as received',
+      { location: { paragraph: '5-6' } },
+      { location: { paragraph: 0, paragraphText: '5-6', paragraphIsNumber: false } },
     ],
     [
       'a paragraph that is a word as none, a null quote as empty',

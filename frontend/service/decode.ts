@@ -60,6 +60,13 @@ function jsonFigure(value: unknown): number | undefined {
   return typeof value === 'number' ? finite(value) : undefined;
 }
 
+// ---- texts -------------------------------------------------------------------------------------
+
+/** A wire value as text: texts as they are, numbers written out, anything else empty. */
+function textOrNumber(value: unknown): string {
+  return typeof value === 'number' ? String(value) : textOnly(value);
+}
+
 // ---- review service ----------------------------------------------------------------------------
 
 /** What a failed answer's body says; each field empty unless the body gives a non-empty text. */
@@ -133,9 +140,14 @@ function toIssueCorpus(value: unknown): IssueCorpus | null {
   return { count: figure(value.count), coverage: textOf(value.coverage), consensus: textOf(value.consensus) };
 }
 
-/** One issue of a review, every field present; its paragraph is "taken as a number, else 0" (0: none). */
+/**
+ * One issue of a review, every field present. Its paragraph is kept three ways: "taken as a number, else
+ * 0" (the order of the issues), whether it came as a JSON number (only those count as positions), and as
+ * received, for the texts that show it ("第 5 段" for a paragraph sent as "5").
+ */
 export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
   const location = recordOf(value.location);
+  const { paragraph } = location;
   const suggestion = recordOf(value.suggestion);
   return {
     id: textOf(value.id),
@@ -149,7 +161,9 @@ export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
     evidence: { clause: textOf(recordOf(value.evidence).clause) },
     location: {
       chapter: textOf(location.chapter),
-      paragraph: numberOr0(location.paragraph),
+      paragraph: numberOr0(paragraph),
+      paragraphText: paragraph === 0 ? '' : textOrNumber(paragraph),
+      paragraphIsNumber: typeof paragraph === 'number',
       quote: textOf(location.quote),
     },
     suggestion: {
@@ -363,11 +377,6 @@ export function toTheoryMap(body: unknown): TheoryMap {
 }
 
 // ---- asset service -----------------------------------------------------------------------------
-
-/** A wire value as text: texts as they are, numbers written out, anything else empty. */
-function textOrNumber(value: unknown): string {
-  return typeof value === 'number' ? String(value) : textOnly(value);
-}
 
 function toAssetItem(value: Record<string, unknown>): AssetItem {
   return {

@@ -74,8 +74,16 @@ export interface ReviewIssue {
   /** Null when the issue carries no corpus evidence. */
   corpus: IssueCorpus | null;
   evidence: { clause: string };
-  /** `paragraph` is 0 when the issue names none. */
-  location: { chapter: string; paragraph: number; quote: string };
+  location: {
+    chapter: string;
+    /** The paragraph as a number, else 0: what the issues are ordered by. */
+    paragraph: number;
+    /** The paragraph as received when it is a number other than 0 or a non-empty text; else empty. */
+    paragraphText: string;
+    /** True when the paragraph came as a JSON number, 0 included. */
+    paragraphIsNumber: boolean;
+    quote: string;
+  };
   suggestion: { advice: string; acceptance: string; rewrite: string };
 }
 

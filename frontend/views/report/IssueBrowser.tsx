@@ -10,17 +10,17 @@ import { Bar, FieldBlock } from './parts';
 
 const filters: readonly SeverityFilter[] = ['all', 'P0', 'P1', 'P2'];
 
-/** The list row's location: the chapter, else "第 N 段" (the paragraph as given), else "未定位"; then the concern. */
+/** The list row's location: the chapter, else "第 N 段" (the paragraph as received), else "未定位"; then the concern. */
 function rowLocation(issue: ReviewIssue): string {
-  const { chapter, paragraph } = issue.location;
-  const place = chapter !== '' ? chapter : paragraph !== 0 ? `第 ${paragraph} 段` : '未定位';
+  const { chapter, paragraphText } = issue.location;
+  const place = chapter !== '' ? chapter : paragraphText !== '' ? `第 ${paragraphText} 段` : '未定位';
   return issue.concern !== '' ? `${place} · ${issue.concern}` : place;
 }
 
 /** The anchor's label: "原文锚点 · " + chapter + " 第 N 段"; without any location "未定位". */
 function anchorLabel(issue: ReviewIssue): string {
-  const { chapter, paragraph } = issue.location;
-  const where = paragraph !== 0 ? ` 第 ${paragraph} 段` : chapter === '' ? '未定位' : '';
+  const { chapter, paragraphText } = issue.location;
+  const where = paragraphText !== '' ? ` 第 ${paragraphText} 段` : chapter === '' ? '未定位' : '';
   return `原文锚点 · ${chapter}${where}`;
 }
 

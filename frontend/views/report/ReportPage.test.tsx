@@ -261,6 +261,14 @@ describe('issue browser', () => {
     expect(screen.getByText('左侧选一条意见')).toBeTruthy();
   });
 
+  it('shows a paragraph given as text as received, in the list row and the anchor', async () => {
+    await open(
+      withResult({ issues: [{ id: 'a', severity: 'P1', title: '范围不清', location: { paragraph: '5-6' } }] }),
+    );
+    expect(list().getByText('第 5-6 段')).toBeTruthy();
+    expect(screen.getByText('原文锚点 · 第 5-6 段')).toBeTruthy();
+  });
+
   it('steps through the filtered issues', async () => {
     await open(reviewerJournal);
     const next = screen.getByRole('button', { name: '下一条' });
