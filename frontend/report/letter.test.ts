@@ -56,6 +56,14 @@ describe('buildReviewLetter', () => {
   });
 
   it.each([
+    [85, '综合得分 85 分'],
+    ['85.0', '综合得分 85.0 分'],
+    ['八十五', '综合得分 八十五 分'],
+  ])('writes the score %j as received', (score, text) => {
+    expect(letterOf({ score })).toContain(text);
+  });
+
+  it.each([
     ['one low dimension', [{ name: '方法', score: 4 }], '其中方法维度得分不足'],
     [
       'two low dimensions',

@@ -161,10 +161,20 @@ export function locationLabel(issue: ReviewIssue): string {
   return '未定位';
 }
 
+/** A value read as a number; 0 when it gives no finite number. */
+function finiteOr0(value: unknown): number {
+  const n = readNumber(value);
+  return n !== undefined && Number.isFinite(n) ? n : 0;
+}
+
 /** "45%" → 45; 0 for anything that gives no finite number. */
 export function coverageNumber(coverage = ''): number {
-  const n = readNumber(coverage.replace('%', ''));
-  return n !== undefined && Number.isFinite(n) ? n : 0;
+  return finiteOr0(coverage.replace('%', ''));
+}
+
+/** The record's score as the ruler and the distances to the bands reckon with it: a number, else 0. */
+export function scoreNumber(rec: ReviewRecord): number {
+  return finiteOr0(rec.score);
 }
 
 function countIssues(issues: ReviewIssue[]): IssueCounts {

@@ -33,11 +33,16 @@ describe('nextStepAdvice', () => {
       '',
       '距达标线 15 分，差距主要在结构性问题上。建议先按 P0 改完重评一次；若时间不允许，再考虑按更低一层级的判准重评，用那份报告对应目标。',
     ],
+    [
+      '78.0',
+      't6-cssci',
+      '距达标线仅 2 分，属于「改一改就能过」的区间：先把上面的 P0 全部改完再重评，通常比降档投更划算。',
+    ],
     [80, 't6-cssci', null],
     [95, 't6-cssci', null],
     [40, 't2-master', null],
     [40, 't3-bachelor', null],
-  ])('score %d on %j', (score, baselineId, expected) => {
+  ])('score %j on %j', (score, baselineId, expected) => {
     const { record, vm } = modelOf({ score }, baselineId);
     expect(nextStepAdvice(record, vm, baselineId)).toBe(expected);
   });

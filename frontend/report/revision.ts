@@ -1,6 +1,6 @@
 /** The author's side of a report: revision path, next-step advice and the Markdown checklist. */
 import type { ReviewIssue, ReviewRecord } from '../service/types';
-import { firstChars, isDegreeBaseline, rankOf, type ReportViewModel } from './model';
+import { firstChars, isDegreeBaseline, rankOf, scoreNumber, type ReportViewModel } from './model';
 
 export interface RevisionStep {
   n: number;
@@ -40,7 +40,7 @@ export function locationText(issue: ReviewIssue): string {
 /** For journal targets below the pass line: how far off it is and what to do next; null otherwise. */
 export function nextStepAdvice(rec: ReviewRecord, vm: ReportViewModel, baselineId: string): string | null {
   if (isDegreeBaseline(baselineId)) return null;
-  const score = rec.score;
+  const score = scoreNumber(rec);
   const gap = difference(vm.bands.pass, score);
   if (gap <= 0) return null;
   if (vm.bands.near - score <= 0) {
@@ -72,7 +72,7 @@ export function buildRevisionPath(vm: ReportViewModel, rec: ReviewRecord, baseli
       sev: issue.severity,
       dimScore: dim,
     }));
-  const score = rec.score;
+  const score = scoreNumber(rec);
   return {
     gapToPass: Math.max(0, difference(vm.bands.pass, score)),
     gapToExcellent: Math.max(0, difference(vm.bands.excellent, score)),

@@ -56,12 +56,13 @@ describe('toReviewRecord', () => {
 
   it.each([
     [{ result: { score: 0 } }, 0],
-    [{ result: { score: '77' } }, 77],
-    [{ result: { score: ' 85 ' } }, 85],
+    [{ result: { score: '77' } }, '77'],
+    [{ result: { score: ' 85 ' } }, ' 85 '],
     [{ result: { score: null } }, 0],
-    [{ result: { score: '八十' } }, 0],
+    [{ result: { score: '八十' } }, '八十'],
+    [{ result: { score: { value: 80 } } }, 0],
     [{ result: { score: 81.5 } }, 81.5],
-  ])('reads the score of %j as the number %j', (body, score) => {
+  ])('keeps the score of %j as %j', (body, score) => {
     expect(toReviewRecord(body, 'x').score).toBe(score);
   });
 

@@ -60,6 +60,11 @@ function jsonFigure(value: unknown): number | undefined {
   return typeof value === 'number' ? finite(value) : undefined;
 }
 
+/** Rule "a figure shown as received": a number or a text as it is, anything else none. */
+function shownFigure(value: unknown): ShownFigure {
+  return typeof value === 'number' || typeof value === 'string' ? value : null;
+}
+
 // ---- texts -------------------------------------------------------------------------------------
 
 /** A wire value as text: texts as they are, numbers written out, anything else empty. */
@@ -204,8 +209,8 @@ function toReviewMeta(value: Record<string, unknown>): ReviewMeta {
 
 /**
  * Builds a `ReviewRecord` from the review resource: every field present down to each issue's
- * location and suggestion, texts as texts. The score is the number `readNumber` gives, taken
- * unchanged, and 0 when it gives none: a full record's missing score is 0.
+ * location and suggestion, texts as texts. The score follows "a figure shown as received", and is 0
+ * when it gives none: a full record's missing score is 0, a score sent as text stays that text.
  */
 export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
   const top = recordOf(body);
@@ -214,7 +219,7 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
     id: textOf(top.id) || askedId,
     status: textOf(top.status),
     title: textOf(top.title),
-    score: readNumber(result.score) ?? 0,
+    score: shownFigure(result.score) ?? 0,
     band: textOf(result.band),
     bandLabel: textOf(result.bandLabel),
     dimensions: recordsOf(result.dimensions).map(toDimension),
@@ -344,11 +349,6 @@ function toTheoryEntry(value: Record<string, unknown>): TheoryEntry {
     critique: textOnly(value.critique),
     frontier: textOnly(value.frontier),
   };
-}
-
-/** A figure of the theory map shown as received: a number or a text as it is, anything else none. */
-function shownFigure(value: unknown): ShownFigure {
-  return typeof value === 'number' || typeof value === 'string' ? value : null;
 }
 
 function toDiscipline(value: Record<string, unknown>): Discipline {

@@ -124,8 +124,8 @@ export interface ReviewRecord {
   id: string;
   status: string;
   title: string;
-  /** 0 when the service gave no number. */
-  score: number;
+  /** As received when a number or a text (shown so); 0 when missing, null or anything else. */
+  score: number | string;
   band: string;
   bandLabel: string;
   dimensions: ReviewDimension[];

@@ -179,6 +179,13 @@ describe('provenance and score', () => {
     expect(ruler.classList.contains('passing')).toBe(passing);
     expect(screen.getByText('55 以下不建议按当前目标投稿 · 70 接近 · 80 达标 · 90 优秀')).toBeTruthy();
   });
+
+  it('shows a score sent as text as received and places it on the ruler by its number', async () => {
+    await open(withResult({ score: '85.0' }));
+    expect(document.querySelector('.rp-score')!.textContent).toBe('85.0');
+    const ruler = screen.getByRole('img', { name: '总分 85，达标线 80' });
+    expect(Number(ruler.querySelector('circle')!.getAttribute('cx'))).toBeCloseTo(6 + 0.85 * 608);
+  });
 });
 
 describe('analysis cards', () => {

@@ -1,7 +1,7 @@
 /** The report of one finished review, read afresh from the service every time the page opens. */
 import type { ReviewPreset, ReviewRecord } from '../../service/types';
 import { EngineBadge } from './EngineBadge';
-import type { ReportViewModel } from '../../report/model';
+import { scoreNumber, type ReportViewModel } from '../../report/model';
 import {
   bandLabelText,
   criteriaLabel,
@@ -106,7 +106,7 @@ function SummaryCard({ rec, vm, baselineId }: { rec: ReviewRecord; vm: ReportVie
           <div className="rp-verdict-line">{vm.verdictLine}</div>
         </div>
       </div>
-      <ScoreBandRuler score={rec.score} bands={vm.bands} baselineId={baselineId} />
+      <ScoreBandRuler score={scoreNumber(rec)} bands={vm.bands} baselineId={baselineId} />
       <div className="rp-stats">
         <StatTile label="必修问题" value={counts.p0} unit="条 P0" />
         <StatTile label="涉及位置" value={counts.paragraphs} unit="处段落" />
