@@ -1,6 +1,7 @@
 /**
  * How the client reads one untrusted JSON value: the only coercions of wire values in the front end.
- * The service layer decodes each answer with them; elsewhere only the coverage parser reads a number with them.
+ * The service layer decodes each answer with them; elsewhere only the report's number reader (`asNumber`) reads
+ * a value that was kept as received.
  */
 
 export function isRecord(value: unknown): value is Record<string, unknown> {

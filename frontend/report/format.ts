@@ -1,5 +1,6 @@
 /** Baseline labels and the two small formatters shared by the report and the list views. */
 import type { ShownFigure } from '../service/types';
+import { readNumber } from '../wire';
 
 /** Long label of each baseline id. */
 export const baselineLabels: Readonly<Record<string, string>> = {
@@ -29,6 +30,12 @@ export function lookup<T>(table: Readonly<Record<string, T>>, key: string): T | 
 /** Short label of a baseline id or reference, "—" when it names no known baseline. */
 export function baselineShortLabel(ref?: string): string {
   return lookup(baselineShortLabels, baselineIdOf(ref)) ?? '—';
+}
+
+/** A value kept as received, read as a number to reckon with (bars, sums, distances); 0 when it gives none. */
+export function asNumber(value: unknown): number {
+  const n = readNumber(value);
+  return n !== undefined && Number.isFinite(n) ? n : 0;
 }
 
 // Intl rounds half away from zero by default; the sign is written by hand so that a value that

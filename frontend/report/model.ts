@@ -3,8 +3,7 @@
  * and the workbench show. Pure functions over the record as the service layer decoded it.
  */
 import type { ReviewIssue, ReviewRecord, ScoreBands } from '../service/types';
-import { readNumber } from '../wire';
-import { baselineIdOf, lookup } from './format';
+import { asNumber, baselineIdOf, lookup } from './format';
 
 export type EngineLevel = 'ok' | 'info' | 'warn';
 
@@ -161,20 +160,14 @@ export function locationLabel(issue: ReviewIssue): string {
   return '未定位';
 }
 
-/** A value read as a number; 0 when it gives no finite number. */
-function finiteOr0(value: unknown): number {
-  const n = readNumber(value);
-  return n !== undefined && Number.isFinite(n) ? n : 0;
-}
-
 /** "45%" → 45; 0 for anything that gives no finite number. */
 export function coverageNumber(coverage = ''): number {
-  return finiteOr0(coverage.replace('%', ''));
+  return asNumber(coverage.replace('%', ''));
 }
 
 /** The record's score as the ruler and the distances to the bands reckon with it: a number, else 0. */
 export function scoreNumber(rec: ReviewRecord): number {
-  return finiteOr0(rec.score);
+  return asNumber(rec.score);
 }
 
 function countIssues(issues: ReviewIssue[]): IssueCounts {

@@ -22,7 +22,7 @@ describe('toReviewList', () => {
         score: null,
         bandLabel: '',
         createdAt: '',
-        words: 0,
+        words: null,
         baselineId: '',
         skillId: '',
         skillVersion: '',
@@ -42,14 +42,16 @@ describe('toReviewList', () => {
     ],
     [
       'decimal texts as numbers',
-      { score: ' 85 ', issueCount: '3', p0Count: '1', words: '12345' },
-      { score: 85, issueCount: 3, p0Count: 1, words: 12345 },
+      { score: ' 85 ', issueCount: '3', p0Count: '1' },
+      { score: 85, issueCount: 3, p0Count: 1 },
     ],
     [
       'null, empty, blank and words as none',
-      { score: null, issueCount: '', p0Count: '  ', words: '很多' },
-      { score: null, issueCount: null, p0Count: 0, words: 0 },
+      { score: null, issueCount: '', p0Count: '  ' },
+      { score: null, issueCount: null, p0Count: 0 },
     ],
+    ['words given as text as received', { words: '12,345' }, { words: '12,345' }],
+    ['words that are null or no figure as none', { words: null }, { words: null }],
     [
       'numbers that are no figure as none',
       { score: Number.NaN, issueCount: Number.POSITIVE_INFINITY },
@@ -218,17 +220,26 @@ describe('toCorpusStats', () => {
   });
 
   it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
-    ['figures given as decimal texts as numbers', { papers: '4286', skills: 12 }, { papers: 4286, skills: 12 }],
-    ['figures that are words, null or empty as none', { units: '很多', concerns: null, opinions: '' }, { units: null }],
+    [
+      'figures as received, texts too',
+      { papers: '4286', skills: 12, units: '约九千' },
+      { papers: '4286', skills: 12, units: '约九千' },
+    ],
+    [
+      'figures that are null or no figure as none',
+      { concerns: null, opinions: [3] },
+      { concerns: null, opinions: null },
+    ],
     ['a time that is no text as empty', { generatedAt: 20250301 }, { generatedAt: '' }],
     ['a bySkill that is no list as empty', { bySkill: 'x' }, { bySkill: [] }],
     [
-      'bySkill rows that are no records dropped, a word count as none',
-      { bySkill: [null, { id: 3, label: '新闻', papers: '多' }, { id: 'b', papers: '20' }] },
+      'bySkill rows that are no records dropped, paper counts as received',
+      { bySkill: [null, { id: 3, label: '新闻', papers: '多' }, { id: 'b', papers: 20 }, { id: 'c' }] },
       {
         bySkill: [
-          { id: '3', label: '新闻', papers: null },
+          { id: '3', label: '新闻', papers: '多' },
           { id: 'b', label: '', papers: 20 },
+          { id: 'c', label: '', papers: null },
         ],
       },
     ],

@@ -91,7 +91,7 @@ function toPersona(value: unknown): Persona | null {
 
 /**
  * One list row, every field present, texts as texts. Score and issue count follow "a figure shown as
- * '—' when missing"; words and the P0 count "taken as a number, else 0".
+ * '—' when missing", words "a figure shown as received" and the P0 count "taken as a number, else 0".
  */
 function toReviewSummary(row: Record<string, unknown>): ReviewSummary {
   return {
@@ -101,7 +101,7 @@ function toReviewSummary(row: Record<string, unknown>): ReviewSummary {
     score: figure(row.score),
     bandLabel: textOnly(row.bandLabel),
     createdAt: textOf(row.createdAt),
-    words: numberOr0(row.words),
+    words: shownFigure(row.words),
     baselineId: textOf(row.baselineId),
     skillId: textOnly(row.skillId),
     skillVersion: textOnly(row.skillVersion),
@@ -231,22 +231,22 @@ export function toReviewRecord(body: unknown, askedId: string): ReviewRecord {
 
 /**
  * The corpus statistics: each figure, and each `bySkill` row's paper count, follows "a figure shown as
- * '—' when missing"; the rows' texts as texts.
+ * received"; the rows' texts as texts.
  */
 export function toCorpusStats(body: unknown): CorpusStats {
   const top = recordOf(body);
   return {
-    skills: figure(top.skills),
-    perSkillConcerns: figure(top.perSkillConcerns),
-    papers: figure(top.papers),
-    opinions: figure(top.opinions),
-    units: figure(top.units),
-    concerns: figure(top.concerns),
+    skills: shownFigure(top.skills),
+    perSkillConcerns: shownFigure(top.perSkillConcerns),
+    papers: shownFigure(top.papers),
+    opinions: shownFigure(top.opinions),
+    units: shownFigure(top.units),
+    concerns: shownFigure(top.concerns),
     generatedAt: textOnly(top.generatedAt),
     bySkill: recordsOf(top.bySkill).map((row) => ({
       id: textOf(row.id),
       label: textOf(row.label),
-      papers: figure(row.papers),
+      papers: shownFigure(row.papers),
     })),
   };
 }

@@ -4,6 +4,9 @@ export type BaselineId = 't6-cssci' | 't2-master' | 't3-bachelor';
 export type Severity = 'P0' | 'P1' | 'P2';
 export type Persona = 'author' | 'reviewer';
 
+/** A figure shown as received: a number or a text; null for anything else. */
+export type ShownFigure = number | string | null;
+
 export interface DeviceIdentity {
   id: string;
 }
@@ -18,8 +21,8 @@ export interface ReviewSummary {
   score: number | null;
   bandLabel: string;
   createdAt: string;
-  /** 0 when the service gave no number. */
-  words: number;
+  /** Shown as received when a number or a text (a text is not grouped); null otherwise. */
+  words: ShownFigure;
   baselineId: string;
   skillId: string;
   skillVersion: string;
@@ -154,18 +157,20 @@ export interface ReviewTaskStatus {
   error?: { message: string };
 }
 
-/** The corpus statistics as `getCorpusStats` decodes them: each figure null when the service gave no number. */
+/**
+ * The corpus statistics as `getCorpusStats` decodes them: each figure as received when a number or a
+ * text (a text is shown unchanged, not grouped), null otherwise.
+ */
 export interface CorpusStats {
-  skills: number | null;
-  perSkillConcerns: number | null;
-  papers: number | null;
-  opinions: number | null;
-  units: number | null;
-  concerns: number | null;
+  skills: ShownFigure;
+  perSkillConcerns: ShownFigure;
+  papers: ShownFigure;
+  opinions: ShownFigure;
+  units: ShownFigure;
+  concerns: ShownFigure;
   /** Empty when the service gave none. */
   generatedAt: string;
-  /** `papers` is null when the service gave no number. */
-  bySkill: { id: string; label: string; papers: number | null }[];
+  bySkill: { id: string; label: string; papers: ShownFigure }[];
 }
 
 export interface NormsOption {
@@ -302,9 +307,6 @@ export interface TheoryEntry {
   critique: string;
   frontier: string;
 }
-
-/** A figure of the theory map, shown as received: a number or a text; null for anything else. */
-export type ShownFigure = number | string | null;
 
 export interface Discipline {
   id: string;

@@ -28,6 +28,7 @@ describe('history cells', () => {
     ['an unfinished one adds its status', { words: 800, status: 'queued' }, '800 字 · queued'],
     ['no words and unfinished shows only the status', { words: 0, status: 'failed' }, ' · failed'],
     ['missing words count as none', { status: 'done' }, ''],
+    ['words sent as text show as they came', { words: '12,345', status: 'done' }, '12,345 字'],
     ['a missing status is not "done"', { words: 5 }, '5 字 · —'],
   ])('detail: %s', (_case, row, expected) => {
     expect(historyDetail(decoded(row))).toBe(expected);

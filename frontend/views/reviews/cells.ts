@@ -13,9 +13,12 @@ export function historySkill(item: Pick<ReviewSummary, 'skillId' | 'skillVersion
   return (id || '—') + version;
 }
 
-/** The second line of a history row: the word count, then " · " and the status of an unfinished review. */
+/**
+ * The second line of a history row: the word count (grouped when a number, a text as it came), then
+ * " · " and the status of an unfinished review.
+ */
 export function historyDetail(item: Pick<ReviewSummary, 'words' | 'status'>): string {
-  const words = item.words !== 0 ? `${item.words.toLocaleString()} 字` : '';
+  const words = item.words !== 0 && item.words !== null ? `${item.words.toLocaleString()} 字` : '';
   return item.status === 'done' ? words : `${words} · ${orDash(item.status)}`;
 }
 

@@ -60,6 +60,7 @@ describe('coverage', () => {
     ['all entries at 0 papers stay at the 4 percent floor', skills(0, 0, 0), [4, 4, 4]],
     ['a tiny entry stays at the floor', skills(1000, 10), [100, 4]],
     ['missing papers count as 0, and a missing first count scales by 1', skills(undefined, 0.5), [4, 50]],
+    ['papers given as text are read as numbers', skills('200', ' 50 ', '很多'), [100, 25, 4]],
     ['no statistics', null, []],
     ['no bySkill', decoded({}), []],
     ['a bySkill that is no list', decoded({ bySkill: 'x' }), []],
@@ -87,6 +88,11 @@ describe('corpus texts', () => {
 
   it('groups three figures and leaves the concern count as it is', () => {
     expect(corpusFigures(stats).map((f) => f.value + f.unit)).toEqual(['4,286篇', '31,540条', '9,120个', '1216个']);
+  });
+
+  it('shows figures sent as text unchanged, not grouped', () => {
+    const texts = decoded({ papers: '4286', opinions: '3.1 万', units: 9120, concerns: '1,216' });
+    expect(corpusFigures(texts).map((f) => f.value + f.unit)).toEqual(['4286篇', '3.1 万条', '9,120个', '1,216个']);
   });
 
   it.each<[string, CorpusStats | null]>([

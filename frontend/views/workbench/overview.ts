@@ -1,6 +1,6 @@
 /** What the workbench derives from the review list, the corpus statistics and the running task. */
-import { baselineIdOf, baselineLabels, formatCount, lookup } from '../../report/format';
-import type { CorpusStats, ReviewSummary } from '../../service/types';
+import { asNumber, baselineIdOf, baselineLabels, formatCount, lookup } from '../../report/format';
+import type { CorpusStats, ReviewSummary, ShownFigure } from '../../service/types';
 import { orDash } from '../reviews/cells';
 import { manuscriptKey } from '../reviews/manuscripts';
 
@@ -27,8 +27,8 @@ type SkillEntry = CorpusStats['bySkill'][number];
 export interface CoverageRow {
   id: string;
   label: string;
-  /** Null when the service gave no number; such a row counts as 0 papers. */
-  papers: number | null;
+  /** As received; the bar reads it as a number, a row without one counting as 0 papers. */
+  papers: ShownFigure;
   /** Bar width in percent of its track. */
   width: number;
 }
@@ -45,16 +45,16 @@ const MIN_BAR = 4;
 /** Rubric coverage: the first five disciplines scaled to the first (largest) one, and the rest summed. */
 export function coverage(stats: CorpusStats | null): Coverage {
   const entries: SkillEntry[] = stats?.bySkill ?? [];
-  const scale = entries[0]?.papers || 1;
+  const scale = asNumber(entries[0]?.papers) || 1;
   const rows = entries.slice(0, COVERAGE_ROWS).map((e) => ({
     id: e.id,
     label: e.label,
     papers: e.papers,
-    width: Math.max(MIN_BAR, ((e.papers ?? 0) / scale) * 100),
+    width: Math.max(MIN_BAR, (asNumber(e.papers) / scale) * 100),
   }));
   const after = entries.slice(COVERAGE_ROWS);
   const rest =
-    after.length > 0 ? { entries: after.length, papers: after.reduce((sum, e) => sum + (e.papers ?? 0), 0) } : null;
+    after.length > 0 ? { entries: after.length, papers: after.reduce((sum, e) => sum + asNumber(e.papers), 0) } : null;
   return { rows, rest };
 }
 
@@ -99,7 +99,7 @@ export function remainLine(remain: string): string {
   return `${lead}可继续做别的事`;
 }
 
-/** Words of a manuscript row, grouped; "—" when 0 or missing. */
-export function wordsCell(words?: number): string {
+/** Words of a manuscript row, grouped (a text as it came); "—" when 0 or missing. */
+export function wordsCell(words?: ShownFigure): string {
   return words === 0 ? '—' : formatCount(words);
 }
