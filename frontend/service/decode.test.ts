@@ -69,6 +69,11 @@ describe('toReviewList', () => {
     ],
     ['a known persona', { persona: 'reviewer' }, { persona: 'reviewer' }],
     ['an unknown persona as none', { persona: 'editor' }, { persona: null }],
+    [
+      'a status and an engine that are no texts as none',
+      { status: ['done'], engine: ['llm'] },
+      { status: '', engine: '' },
+    ],
   ])('reads %s', (_case, wire, decoded) => {
     expect(toReviewList({ items: [{ id: 'r', ...wire }] }).items[0]).toMatchObject(decoded);
   });
@@ -111,6 +116,7 @@ describe('toReviewRecord', () => {
   it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
     ['an unknown severity as received', { severity: 'P3' }, { severity: 'P3' }],
     ['a severity that is a number as its text', { severity: 1 }, { severity: '1' }],
+    ['a severity that is no text as none', { severity: ['P0'] }, { severity: '' }],
     ['an unknown report kind as none', { report: 'summary' }, { report: '' }],
     ['numbers in text fields as their text', { id: 7, title: 2024, dimension: 3 }, { id: '7', title: '2024' }],
     [
@@ -200,6 +206,7 @@ describe('toReviewRecord', () => {
     ['an unknown persona as none', { persona: 'editor' }, { persona: null }],
     ['a known persona', { persona: 'reviewer' }, { persona: 'reviewer' }],
     ['texts as texts', { baseline: 't2-master@1.3.0', model: 5 }, { baseline: 't2-master@1.3.0', model: '5' }],
+    ['an engine that is no text as none', { engine: ['llm'] }, { engine: '' }],
   ])('reads %s', (_case, meta, decoded) => {
     expect(decode({ meta }).meta).toMatchObject(decoded);
   });
@@ -283,6 +290,7 @@ describe('toNormsCheckResult', () => {
       },
     ],
     ['an unknown severity as received', { severity: 'P9' }, { severity: 'P9' }],
+    ['a severity that is no text as none', { severity: ['P0'] }, { severity: '' }],
     [
       'a location that is no record as the whole manuscript',
       { location: null },
@@ -301,6 +309,7 @@ describe('toNormsCheckResult', () => {
 describe('toTaskStatus', () => {
   it.each<[string, unknown, Record<string, unknown>]>([
     ['a body that is no record as a status-less answer', 'busy', { status: '' }],
+    ['a status that is no text as none', { status: ['done'] }, { status: '' }],
     [
       'a queued answer with numbers given as texts',
       { status: 'queued', etaMs: '42400', queuePosition: ' 3 ' },

@@ -67,7 +67,11 @@ function shownFigure(value: unknown): ShownFigure {
 
 // ---- texts -------------------------------------------------------------------------------------
 
-/** A wire value as text: texts as they are, numbers written out, anything else empty. */
+/**
+ * A wire value as text: texts as they are, numbers written out, anything else empty. Severities, engines
+ * and statuses are read so: the client compares them with words, which a list or a record must not equal
+ * by its text form.
+ */
 function textOrNumber(value: unknown): string {
   return typeof value === 'number' ? String(value) : textOnly(value);
 }
@@ -97,7 +101,7 @@ function toReviewSummary(row: Record<string, unknown>): ReviewSummary {
   return {
     id: textOf(row.id),
     title: textOf(row.title),
-    status: textOf(row.status),
+    status: textOrNumber(row.status),
     score: figure(row.score),
     bandLabel: textOnly(row.bandLabel),
     createdAt: textOf(row.createdAt),
@@ -108,7 +112,7 @@ function toReviewSummary(row: Record<string, unknown>): ReviewSummary {
     issueCount: figure(row.issueCount),
     p0Count: numberOr0(row.p0Count),
     persona: toPersona(row.persona),
-    engine: textOf(row.engine),
+    engine: textOrNumber(row.engine),
   };
 }
 
@@ -156,7 +160,7 @@ export function toReviewIssue(value: Record<string, unknown>): ReviewIssue {
   const suggestion = recordOf(value.suggestion);
   return {
     id: textOf(value.id),
-    severity: textOf(value.severity),
+    severity: textOrNumber(value.severity),
     title: textOf(value.title),
     report: toReportKind(value.report),
     dimension: textOf(value.dimension),
@@ -190,7 +194,7 @@ function toScoreBands(value: unknown): ScoreBands | null {
 /** The provenance; its paragraph counts are "taken as a number, else 0". */
 function toReviewMeta(value: Record<string, unknown>): ReviewMeta {
   return {
-    engine: textOf(value.engine),
+    engine: textOrNumber(value.engine),
     modelName: textOf(value.modelName),
     model: textOf(value.model),
     llmError: textOf(value.llmError),
@@ -255,7 +259,7 @@ function toNormsFinding(value: Record<string, unknown>): NormsFinding {
   const location = recordOf(value.location);
   return {
     ruleId: textOf(value.ruleId),
-    severity: textOf(value.severity),
+    severity: textOrNumber(value.severity),
     title: textOf(value.title),
     location: { paragraph: numberOr0(location.paragraph), chapter: textOf(location.chapter) },
     basis: textOf(value.basis),
@@ -320,7 +324,7 @@ export function toSubmitResult(body: unknown): SubmitReviewResult {
  */
 export function toTaskStatus(body: unknown): ReviewTaskStatus {
   const top = recordOf(body);
-  const answer: ReviewTaskStatus = { status: textOf(top.status) };
+  const answer: ReviewTaskStatus = { status: textOrNumber(top.status) };
   const etaMs = finite(top.etaMs);
   if (etaMs !== undefined) answer.etaMs = etaMs;
   const progress = jsonFigure(top.progress);
