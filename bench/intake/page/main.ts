@@ -1,7 +1,7 @@
 // The benchmark's page: the readers and what they are measured against, side by side in one page.
 import JSZip from 'jszip';
 import mammoth from 'mammoth/mammoth.browser.min.js';
-import { openPdf } from '../../../frontend/intake/pdfOpen';
+import { openPdf } from '../../../frontend/intake/pdf/open';
 import { parseDocx } from '../../../frontend/intake/docx';
 
 const files = new Map<string, File>();

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { fileOf } from './fixtures/nodeFiles';
+import { fileOf } from '../fixtures/nodeFiles';
 
 /**
  * The PDF library stood in for by pages whose text items the test chooses, to reach what a real
@@ -36,7 +36,7 @@ vi.mock('pdfjs-dist', () => ({
   getDocument: library.getDocument,
 }));
 
-const { parsePdf } = await import('./pdf');
+const { parsePdf } = await import('./index');
 
 const item = (str: string, y: number) => ({ str, transform: [10, 0, 0, 10, 50, y], height: 10 });
 const outcome = (promise: Promise<{ paragraphs: unknown[] }>) =>

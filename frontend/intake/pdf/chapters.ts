@@ -1,0 +1,64 @@
+/** The chapter each paragraph stands in, and which chapters and sections count as such. */
+import type { ManuscriptParagraph } from '../manuscriptRecord';
+import { numberDepth } from './headings';
+import type { PdfBlock } from './records';
+
+/** The chapter of the paragraphs before the first chapter heading. */
+const FRONT_MATTER = '前置';
+/** Front and back matter: never counted as a chapter. */
+const MATTER =
+  /^(参考文献|references|bibliography|致谢|附录|appendix|appendices|摘要|abstract|关键词|keywords|目录|contents|前言|索引|index|acknowledge?ments?)/i;
+/** A chapter that is an appendix, by its name or by a letter for its number; its sections count. */
+const APPENDIX = /^(附录|appendix|[A-Z](\s|\.|$))/i;
+/** A numbered chapter named as the appendix or appendices ("4. Appendix", "15 APPENDICES"). */
+const NAMED_APPENDIX = /^(附录|appendix|appendices)/i;
+/** The characters of a heading that name its chapter. */
+const CHAPTER_NAME_LENGTH = 40;
+
+export interface Heading {
+  level: 1 | 2;
+  text: string;
+  /** Counted as a chapter (or, for a section, standing under one or under an appendix). */
+  counted: boolean;
+}
+
+const stripNumber = (text: string) => text.trim().replace(/^([0-9]+(\.[0-9]+)*\.?|[A-Z]\.)\s*/, '');
+const matter = (text: string) => MATTER.test(stripNumber(text));
+
+/**
+ * The paragraphs, each tagged with the chapter it stands in, and the headings by their `levels`
+ * (1 a chapter, 2 a section, else none). Where chapters carry numbers, only numbered ones count;
+ * else every one that is not matter.
+ */
+export function tagChapters(
+  blocks: PdfBlock[],
+  levels: number[],
+): { paragraphs: ManuscriptParagraph[]; headings: Heading[] } {
+  const numbered = blocks.some((b, i) => levels[i] === 1 && numberDepth(b.text) === 1 && !matter(b.text));
+  // The last numbered chapter, which is the appendix where it is named so ("4. Appendix"); one
+  // with numbered chapters after it tells of appendices ("15 APPENDICES").
+  let lastNumbered = -1;
+  blocks.forEach((b, i) => {
+    if (levels[i] === 1 && numberDepth(b.text) === 1) lastNumbered = i;
+  });
+  const numberedAppendix = (i: number) => i === lastNumbered && NAMED_APPENDIX.test(stripNumber(blocks[i].text));
+
+  const headings: Heading[] = [];
+  let chapter = FRONT_MATTER;
+  let chapterCounts = false;
+  const paragraphs = blocks.map((b, i) => {
+    const text = b.text;
+    if (levels[i] === 1) {
+      chapter = text.slice(0, CHAPTER_NAME_LENGTH);
+      // A numbered heading is a chapter whatever its name ("14 ACKNOWLEDGMENTS"), unless it is the
+      // appendix.
+      const counted = numbered ? numberDepth(text) === 1 && !numberedAppendix(i) : !matter(text);
+      chapterCounts = counted || APPENDIX.test(text.trim()) || numberedAppendix(i);
+      headings.push({ level: 1, text: chapter, counted });
+    } else if (levels[i] === 2) {
+      headings.push({ level: 2, text: text.slice(0, CHAPTER_NAME_LENGTH), counted: chapterCounts });
+    }
+    return { i, chapter, text };
+  });
+  return { paragraphs, headings };
+}
