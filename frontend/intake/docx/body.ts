@@ -78,6 +78,7 @@ export function readBody(tree: Document, styles: StyleTable): Body {
     const text = collapse(walked.has(element) ? walkedText(element, ns) : (texts.get(element) ?? ''));
     let level = 0;
     let shaped = false;
+    // Only the body's own text may be a heading: no table cell, text box or contents line.
     if (text && !row && !inBox && !toc) {
       level = styledLevel(styleId, style, outline);
       if (level === 0) {

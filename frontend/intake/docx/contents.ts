@@ -25,7 +25,7 @@ export function findContentsTitle(paragraphs: DocxParagraph[], ns: string) {
   let contents = false;
   for (let k = first + 1; k < paragraphs.length; k++) {
     const p = paragraphs[k];
-    if (p.level >= 1 && p.level <= heading.level && !CONTENTS_HEADING.test(p.text)) break;
+    if (endsSection(p, heading.level)) break;
     if (p.toc) lines.push(p.text);
     contents ||= p.toc || fields.has(p.element);
   }
@@ -33,6 +33,10 @@ export function findContentsTitle(paragraphs: DocxParagraph[], ns: string) {
   heading.level = 0;
   heading.headingTitle = true;
 }
+
+/** A heading at `level` or above ends the section before it; the contents' own heading does not. */
+const endsSection = (p: DocxParagraph, level: number) =>
+  p.level >= 1 && p.level <= level && !CONTENTS_HEADING.test(p.text);
 
 /** The paragraphs that hold the start of a TOC field, as a field code or as a simple field. */
 function contentsFields(tree: Document, ns: string): Set<Element> {

@@ -25,7 +25,9 @@ describe('parseDocx refuses what it cannot read', () => {
     const result = await parseDocx(fileOf('big.docx', bytes));
     expect(result.paragraphs.map((p) => p.text)).toEqual(['第一章 绪论']);
   }, 60_000);
+});
 
+describe('parseDocx reads a whole document', () => {
   it('reads a thesis in the shape of a Chinese university template', async () => {
     const result = await read(universityBody, 'thesis.docx', { styles: universityStyles });
     expect(result.title).toBe('基于深度学习的学位论文评审方法研究');
