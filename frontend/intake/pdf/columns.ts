@@ -17,7 +17,7 @@ const GUTTER_TO = 0.65;
 const NARROWEST_GUTTER_BINS = 4;
 /** An em is taken as this many units at least, however small the type the pieces report. */
 const LEAST_EM = 4;
-/** A stretch holding five rows of text on each side is more than this many ems high. */
+/** A free stretch lower than this many ems is too short to hold columns of rows on both sides. */
 const SHORTEST_STRETCH_EMS = 3;
 /** A gutter runs over this part of the body's height or more… */
 const TALL_STRETCH = 0.5;

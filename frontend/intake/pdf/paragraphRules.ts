@@ -108,6 +108,24 @@ export interface LineContext extends LineRead {
   setting: Setting;
 }
 
+/** The context of a line that may go on the paragraph being read, whose last line was `last`. */
+export const contextOf = (
+  read: LineRead,
+  paragraph: OpenParagraph,
+  last: LastLine,
+  next: PdfLine | undefined,
+  setting: Setting,
+): LineContext => ({
+  ...read,
+  paragraph,
+  before: paragraph.block.text.trim(),
+  last,
+  next,
+  em: emOf(read.line),
+  sameColumn: last.line.page === read.line.page && last.line.left === read.line.left,
+  setting,
+});
+
 /** The breaks a line shows against the line above it, each one that may open a paragraph. */
 export interface Breaks {
   /** It starts in from its column's edge, as a paragraph's first line does. */
@@ -134,7 +152,8 @@ export interface GoesOn {
   wrapsHeading: boolean;
 }
 
-export const GOES_ON_NOT: GoesOn = { hangs: false, wrapsItem: false, wrapsHeading: false };
+/** A line read apart from any paragraph above it. */
+export const NOT_GOING_ON: GoesOn = { hangs: false, wrapsItem: false, wrapsHeading: false };
 
 /** What the rules know of a line from itself alone; null for a blank line. */
 export function readLine(line: PdfLine, bodyHeight: number): LineRead | null {
@@ -203,6 +222,7 @@ const gapAbove = ({ line, last, setting }: LineContext) =>
 const reweighted = ({ line, last, before }: LineContext) =>
   line.bold !== last.line.bold && (shortLine(last.line) || !endsInSentence(before));
 
+/** The breaks between the line and the line above it. */
 export function breaksOf(context: LineContext): Breaks {
   const { line, text, last, before } = context;
   const resized = !sameSize(line.height, last.line.height);
@@ -284,6 +304,7 @@ function wrapsHeading(context: LineContext, breaks: Breaks): boolean {
   );
 }
 
+/** Whether the line goes on the paragraph above past its breaks, in each of the ways it may. */
 export const goesOnOf = (context: LineContext, breaks: Breaks): GoesOn => ({
   hangs: hangs(context, breaks),
   wrapsItem: wrapsItem(context, breaks),
@@ -345,20 +366,3 @@ export function resumes({ line, text, heading }: LineRead, interrupted: Interrup
     Math.abs(line.height - block.height) <= RESUMED_HEIGHT * block.height
   );
 }
-
-export const contextOf = (
-  read: LineRead,
-  paragraph: OpenParagraph,
-  last: LastLine,
-  next: PdfLine | undefined,
-  setting: Setting,
-): LineContext => ({
-  ...read,
-  paragraph,
-  before: paragraph.block.text.trim(),
-  last,
-  next,
-  em: emOf(read.line),
-  sameColumn: last.line.page === read.line.page && last.line.left === read.line.left,
-  setting,
-});

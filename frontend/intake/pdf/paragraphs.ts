@@ -5,7 +5,7 @@ import {
   breaksOf,
   contextOf,
   formulaGoesOn,
-  GOES_ON_NOT,
+  NOT_GOING_ON,
   goesOnOf,
   interruptedTooLong,
   interrupts,
@@ -73,7 +73,7 @@ class Assembly {
       open.block.text += ' ' + read.text;
       return;
     }
-    let goesOn = GOES_ON_NOT;
+    let goesOn = NOT_GOING_ON;
     let apart = true;
     if (open && last) {
       const context = contextOf(read, open, last, next, this.setting);
