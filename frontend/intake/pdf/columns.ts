@@ -36,7 +36,7 @@ const NARROWEST_TEXT_COLUMN = 0.3;
 /** A row starts at its column's left edge, or runs to its right edge, within this many ems. */
 const EDGE_REACH_EMS = 3;
 /** Rows start at one x within this many ems. */
-const ALIGNED_EMS = 1;
+const SAME_START_EMS = 1;
 /** A row of text runs on without a gap wider than this many ems, unlike the cells of a table. */
 const WIDEST_WORD_GAP_EMS = 2;
 /** Two columns of text beside a float are of like width: the narrower this part of the wider or more. */
@@ -231,7 +231,7 @@ function bothSides(
     const starts = spans.map((row) => row[0][0]);
     const aligned = Math.max(
       starts.filter((x0) => x0 - from <= EDGE_REACH_EMS * em).length,
-      ...starts.map((x0) => starts.filter((x1) => Math.abs(x1 - x0) <= ALIGNED_EMS * em).length),
+      ...starts.map((x0) => starts.filter((x1) => Math.abs(x1 - x0) <= SAME_START_EMS * em).length),
     );
     const runOn = spans.filter((row) => {
       let end = row[0][1];

@@ -14,7 +14,7 @@ const FORMULA_LINE_REACH = 1.2;
 /** A first-line indent is less than this part of its column's width (more is a centred or a short line). */
 const WIDEST_INDENT = 0.3;
 /** Lines start at one x within this many ems. */
-const ALIGNED_EMS = 0.3;
+const SAME_X_EMS = 0.3;
 /** A list item's first wrapped line stands in from its mark by at most this many ems. */
 const ITEM_TEXT_EMS = 4;
 /** Type under this part of a paragraph's height, coming after it, interrupts it: a footnote, a caption. */
@@ -207,7 +207,7 @@ const indentOpens = ({ line }: LineContext) =>
 const runsOn = ({ line, text, last, before, em }: LineContext) =>
   MID_SENTENCE_END.test(before) &&
   LOWER_CASE_START.test(text) &&
-  Math.abs(line.x - last.line.x) <= ALIGNED_EMS * em &&
+  Math.abs(line.x - last.line.x) <= SAME_X_EMS * em &&
   (!shortLine(line) || SENTENCE_END.test(text));
 
 /** The line above ends short, where a paragraph ends, unless it ends open (a quote, a dash) or runs on. */
@@ -248,12 +248,12 @@ function hangsOn({ line, next, paragraph, before, last, em }: LineContext): bool
   const started =
     paragraph.hangingAt === null
       ? paragraph.block.lines === 1 && !indented(last.line)
-      : Math.abs(line.x - paragraph.hangingAt) <= ALIGNED_EMS * em;
+      : Math.abs(line.x - paragraph.hangingAt) <= SAME_X_EMS * em;
   if (!started) return false;
   if (ENTRY_LABEL.test(before)) return true;
   const nextInColumn = next && next.page === line.page && next.left === line.left ? next : undefined;
   if (!nextInColumn) return shortLine(line);
-  if (Math.abs(nextInColumn.x - line.x) <= ALIGNED_EMS * em) return !shortLine(line);
+  if (Math.abs(nextInColumn.x - line.x) <= SAME_X_EMS * em) return !shortLine(line);
   return shortLine(line) && !indented(nextInColumn);
 }
 
@@ -274,8 +274,8 @@ function wrapsItem(context: LineContext, breaks: Breaks): boolean {
     !breaks.gap &&
     !breaks.resized &&
     (item.textAt === null
-      ? line.x > item.x + ALIGNED_EMS * em && line.x <= item.x + ITEM_TEXT_EMS * em
-      : Math.abs(line.x - item.textAt) <= ALIGNED_EMS * em)
+      ? line.x > item.x + SAME_X_EMS * em && line.x <= item.x + ITEM_TEXT_EMS * em
+      : Math.abs(line.x - item.textAt) <= SAME_X_EMS * em)
   );
 }
 
