@@ -1,6 +1,6 @@
 /**
- * Reading the document through the PDF library: each page's text pieces into lines, items and
- * painted images counted, then the outline and the metadata title.
+ * Reading the document through the PDF library: each page's text pieces, their radicals read as
+ * ideographs, into lines, items and painted images counted, then the outline and the metadata title.
  */
 import { OPS, type PDFDocumentProxy, type PDFPageProxy } from 'pdfjs-dist';
 import type { TextItem } from 'pdfjs-dist/types/src/display/api';
@@ -9,6 +9,7 @@ import { dropLineNumbers } from './lines';
 import { openPdf } from './open';
 import { readOutline } from './outline';
 import type { PdfLine } from './records';
+import { readIdeographs } from './textLayer';
 
 /** A font whose name tells a bold or heavy face. */
 const BOLD_FONT = /bold|black|heavy|semibold|demi|medi|cmbx|hei|TB$/i;
@@ -46,7 +47,7 @@ export async function readPages(data: Uint8Array) {
       const bold = boldFonts(page);
       const pieces = items
         .filter((item): item is TextItem => 'str' in item)
-        .map((item) => ({ ...item, bold: bold(item.fontName) }));
+        .map((item) => ({ ...item, str: readIdeographs(item.str), bold: bold(item.fontName) }));
       pages.push(layoutPage(dropLineNumbers(pieces, lineNumberMargins), page.getViewport({ scale: 1 }).width, n));
     }
     return {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { column, filler, h, read, STYLE_WARNING } from './documentFixtures';
+import { column, filler, h, read, STYLE_WARNING, texts } from './documentFixtures';
 
 describe('parsePdf counts the text', () => {
   it('counts Chinese characters and runs of Latin letters', async () => {
@@ -8,6 +8,24 @@ describe('parsePdf counts the text', () => {
     ]);
     const hanzi = ('第一章绪论' + filler.slice(0, 19).join('')).match(/[\u4e00-\u9fa5]/g)!.length;
     expect(result.words).toBe(hanzi + 4);
+  });
+
+  it('reads radicals and compatibility ideographs as the ideographs they stand for, and nothing else', async () => {
+    // Kangxi radicals for 山大, U+3038 for 十, a supplement radical for 母, a compatibility ideograph for 郎.
+    const result = await read([
+      {
+        texts: column([
+          { text: '忆美丽的\u2f2d\u2f24校园', size: 24 },
+          '',
+          '第\u3038章 \u2e9f亲\uf92c君，全角：１２３ＡＢ',
+          ...filler,
+        ]),
+      },
+    ]);
+    expect(result.title).toBe('忆美丽的山大校园');
+    expect(texts(result).slice(0, 2)).toEqual(['忆美丽的山大校园', '第十章 母亲郎君，全角：１２３ＡＢ']);
+    const hanzi = ('忆美丽的山大校园第十章母亲郎君全角' + filler.join('')).match(/[\u4e00-\u9fa5]/g)!.length;
+    expect(result.words).toBe(hanzi);
   });
 });
 

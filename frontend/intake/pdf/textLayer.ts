@@ -1,6 +1,7 @@
 /**
- * The text layer's counts and quality: CJK characters and Latin words counted, and the signs of a
- * garbled layer (letters repeated, blanks between CJK characters, text in scraps) weighed.
+ * The text layer's characters and quality: radicals and compatibility ideographs read as the
+ * ideographs they stand for, CJK characters and Latin words counted, and the signs of a garbled
+ * layer (letters repeated, blanks between CJK characters, text in scraps) weighed.
  */
 import { medianOf } from './measures';
 
@@ -18,6 +19,25 @@ const MOST_HANZI_GAPS = 30;
 const HANZI_PER_GAP = 20;
 /** Without any heading, paragraphs whose median length is under this many characters are scraps. */
 const SHORTEST_MEDIAN_PARAGRAPH = 12;
+
+/**
+ * Kangxi radicals, the CJK radicals supplement, the Suzhou numerals 〸〹〺 and the compatibility
+ * ideographs: some fonts map common ideographs to them (⼭ U+2F2D for 山), so the text looks right
+ * but matches nothing.
+ */
+const IDEOGRAPH_STAND_IN = /[\u2e80-\u2eff\u2f00-\u2fd5\u3038-\u303a\uf900-\ufaff\u{2f800}-\u{2fa1f}]/gu;
+const UNIFIED_IDEOGRAPH = /^\p{Unified_Ideograph}$/u;
+
+/**
+ * The text with each stand-in that decomposes to a unified ideograph read as that ideograph;
+ * everything else, full-width punctuation and digits included, as it is.
+ */
+export function readIdeographs(text: string): string {
+  return text.replace(IDEOGRAPH_STAND_IN, (c) => {
+    const ideograph = c.normalize('NFKC');
+    return UNIFIED_IDEOGRAPH.test(ideograph) ? ideograph : c;
+  });
+}
 
 /** A CJK ideograph as the word count counts it: U+4E00 to U+9FA5. */
 const isCountedHanzi = (code: number) => code >= 0x4e00 && code <= 0x9fa5;
