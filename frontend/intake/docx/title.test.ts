@@ -45,8 +45,6 @@ describe('the title', () => {
     ],
     ['an abstract is never the title', para('摘要', { pt: 20 }) + para('正文。'), {}, 'My Thesis'],
     ['else the metadata title', para('Ouch.'), { core: coreXml('A Study of Theses') }, 'A Study of Theses'],
-    ['not a generic one', para('Ouch.'), { core: coreXml('Contents') }, 'My Thesis'],
-    ['nor a file name', para('Ouch.'), { core: coreXml('Pscan-ChIP_README.docx') }, 'My Thesis'],
     [
       'where nothing stands out, the first paragraph of 6 or more characters not starting with 摘要',
       para('摘要') + para('短标题') + para('摘要：本文研究评审') + para('基于知识图谱的推荐系统') + para('第一章 绪论'),
@@ -118,4 +116,11 @@ describe('the title', () => {
   ])('title: %s', async (_, body, parts, title) => {
     expect((await read(body, 'My Thesis.DOCX', parts)).title).toBe(title);
   });
+
+  it.each(['Contents', 'Title', 'Document Title', '[Document title]', 'Pscan-ChIP_README.docx', 'my_thesis'])(
+    'a placeholder or file name as the metadata title is never taken: %s',
+    async (placeholder) => {
+      expect((await read(para('Ouch.'), 'My Thesis.DOCX', { core: coreXml(placeholder) })).title).toBe('My Thesis');
+    },
+  );
 });

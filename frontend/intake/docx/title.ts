@@ -18,9 +18,9 @@ const PLAIN_TITLE_LENGTH = 6;
 const NOT_A_TITLE = /^(摘要|abstract)/i;
 /** The label before a cover table's title cell: "题目", "论 文 题 目：", "Title". */
 const TITLE_LABEL = /^(?:(?:论\s*文\s*)?题\s*目|t\s*i\s*t\s*l\s*e)\s*[:：]?$/i;
-/** Metadata titles that name no document: empty, a placeholder, or a file name. */
+/** Metadata titles that name no document: empty, a placeholder ("[Document title]"), or a file name. */
 const GENERIC_TITLE =
-  /^(?:|title|untitled|document|contents|文档|标题|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))$/i;
+  /^\[?(?:|(?:document\s+)?title|untitled|document|contents|(?:文档)?标题|文档|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))\]?$/i;
 /** Chinese characters meet without a blank where a title's lines are joined. */
 const JOINING_CJK_END = /[\u4e00-\u9fa5]$/;
 const JOINING_CJK_START = /^[\u4e00-\u9fa5]/;
@@ -33,7 +33,8 @@ export async function readTitle(
   core: () => Promise<string | undefined>,
   fileName: string,
 ): Promise<string> {
-  const title = findTitle(body.paragraphs, body.ns) ?? metadataTitle(await core()) ?? fileName.replace(/\.docx$/i, '');
+  const name = fileName.replace(/\.docx$/i, '');
+  const title = findTitle(body.paragraphs, body.ns) ?? metadataTitle(await core(), name) ?? name;
   return title.slice(0, TITLE_LENGTH);
 }
 
@@ -159,10 +160,13 @@ function compare(a: number[], b: number[]): number {
   return 0;
 }
 
-/** The core properties' title, unless it is a placeholder or a file name. */
-function metadataTitle(xml: string | undefined): string | undefined {
+/** The core properties' title, unless it is a placeholder, a file name or the document's own name. */
+function metadataTitle(xml: string | undefined, name: string): string | undefined {
   if (!xml) return undefined;
   const tree = new DOMParser().parseFromString(xml, 'application/xml');
   const title = collapse(tree.getElementsByTagNameNS(DC_NS, 'title')[0]?.textContent ?? '');
-  return GENERIC_TITLE.test(title) ? undefined : title;
+  return GENERIC_TITLE.test(title) || nameKey(title) === nameKey(name) ? undefined : title;
 }
+
+/** A name by its letters and digits alone, so that "my_thesis" is the file "My Thesis.docx". */
+const nameKey = (name: string) => name.toLowerCase().replace(/[^\p{L}\p{N}]/gu, '');
