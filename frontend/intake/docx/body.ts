@@ -37,13 +37,13 @@ export function readBody(tree: Document, styles: StyleTable): Body {
     const element = elements[k];
     let row: Element | null = null;
     let cell: Element | null = null;
-    let inBox = false;
+    let box: Element | null = null;
     let fallback = false;
     for (let up = element.parentElement; up && up !== root; up = up.parentElement) {
       const name = up.localName;
       if (name === 'tr') row ??= up;
       else if (name === 'tc') cell ??= up;
-      else if (name === 'txbxContent') inBox = true;
+      else if (name === 'txbxContent') box ??= up;
       else if (name === 'Fallback' && up.namespaceURI === MC_NS) fallback = true;
     }
     if (fallback) continue;
@@ -79,7 +79,7 @@ export function readBody(tree: Document, styles: StyleTable): Body {
     let level = 0;
     let shaped = false;
     // Only the body's own text may be a heading: no table cell, text box or contents line.
-    if (text && !row && !inBox && !toc) {
+    if (text && !row && !box && !toc) {
       level = styledLevel(styleId, style, outline);
       if (level === 0) {
         level = shapeLevel(text);
@@ -93,7 +93,7 @@ export function readBody(tree: Document, styles: StyleTable): Body {
       shaped,
       row,
       cell,
-      inBox,
+      box,
       style,
       toc,
       headingTitle: false,

@@ -88,7 +88,7 @@ function loneOpeningTop(headings: DocxParagraph[], top: number): DocxParagraph |
 /** A short bold line in capitals, not in a table or text box and not ending as a sentence does. */
 const standsAsCapitalsHeading = (p: DocxParagraph, ns: string) =>
   !p.row &&
-  !p.inBox &&
+  !p.box &&
   p.text.length <= CAPITALS_HEADING_LENGTH &&
   CAPITALS_HEADING.test(p.text) &&
   !SENTENCE_END.test(p.text) &&

@@ -19,8 +19,8 @@ export interface DocxParagraph {
   /** The table row it stands in, if any, and the cell. */
   row: Element | null;
   cell: Element | null;
-  /** It stands in a text box. */
-  inBox: boolean;
+  /** The text box it stands in (the nearest `w:txbxContent`), if any. */
+  box: Element | null;
   style: StyleFacts;
   /** It is a line of a table of contents. */
   toc: boolean;

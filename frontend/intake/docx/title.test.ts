@@ -57,6 +57,15 @@ describe('the title', () => {
       {},
       'My Thesis',
     ],
+    [
+      'the paragraphs of one text box on the cover, joined',
+      `<w:p><w:r>${textBox(para('User manual', { pt: 36, centred: true }) + para('V3.5', { pt: 36, centred: true }))}</w:r></w:p>` +
+        para('I. Overview', { style: 'Heading1' }) +
+        `<w:p><w:r>${textBox(para('Figure legend'))}</w:r></w:p>` +
+        para('The program shows where satellites are.'),
+      {},
+      'User manual V3.5',
+    ],
     ['cut to 80 characters', para('题'.repeat(100), { pt: 20 }) + para('正文'.repeat(60)), {}, '题'.repeat(80)],
     [
       'the cell after a cover table’s title label, blanks between its characters',

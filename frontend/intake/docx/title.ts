@@ -66,14 +66,19 @@ function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined 
   const after = shown.slice(end, end + BODY_SAMPLE).filter((p) => p.level === 0);
   const body = bodyShape(after.length > 0 ? after : before, ns);
   const prominent = mostProminent(before, body, ns) ?? mostProminent(cells, body, ns);
-  if (prominent) return prominent.text;
+  if (prominent) return prominent.box ? boxTitle(paragraphs, prominent.box) : prominent.text;
   // Where nothing stands out by its type, the first paragraph of some length on the page.
   return before.find(readsAsPlainTitle)?.text;
 }
 
 /** A paragraph of the page's own text, of some length, that opens no abstract. */
 const readsAsPlainTitle = (p: DocxParagraph) =>
-  !p.inBox && p.text.length >= PLAIN_TITLE_LENGTH && !NOT_A_TITLE.test(p.text);
+  !p.box && p.text.length >= PLAIN_TITLE_LENGTH && !NOT_A_TITLE.test(p.text);
+
+/** The lines of one text box, joined: a title set in a box on the cover ("User manual", "V3.5"). */
+function boxTitle(paragraphs: DocxParagraph[], box: Element): string {
+  return paragraphs.filter((p) => p.box === box && p.text).reduce((title, p) => joinLine(title, p.text), '');
+}
 
 /** The paragraph that stands out most from the body by its type (size, then centred, then bold). */
 function mostProminent(candidates: DocxParagraph[], body: number[], ns: string): DocxParagraph | undefined {
@@ -118,13 +123,16 @@ function labelledTitle(cells: DocxParagraph[]): string | undefined {
         if (cells[j].row !== nextRow(row!)) break;
         row = cells[j].row;
       }
-      const text = cells[j].text;
-      title += (title === '' || (JOINING_CJK_END.test(title) && JOINING_CJK_START.test(text)) ? '' : ' ') + text;
+      title = joinLine(title, cells[j].text);
     }
     return title;
   }
   return undefined;
 }
+
+/** A title's next line joined on: after a blank, except between Chinese characters. */
+const joinLine = (title: string, line: string) =>
+  title === '' || (JOINING_CJK_END.test(title) && JOINING_CJK_START.test(line)) ? title + line : title + ' ' + line;
 
 /** Where a table cell stands in its row, from 0. */
 function columnOf(cell: Element): number {
