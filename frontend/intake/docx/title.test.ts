@@ -52,10 +52,28 @@ describe('the title', () => {
       '基于知识图谱的推荐系统',
     ],
     [
-      'else the file name without .docx',
-      para('短') + `<w:p><w:r>${textBox(para('框内的一段文字'))}</w:r></w:p>` + para('第一章 绪论'),
+      'else the file name without .docx: a text box’s line, or the heading of a first chapter with its text under it',
+      para('短') + `<w:p><w:r>${textBox(para('框内的一段文字'))}</w:r></w:p>` + para('第一章 绪论') + para('正文。'),
       {},
       'My Thesis',
+    ],
+    [
+      'a first paragraph in a table cell, over a later body paragraph',
+      table([['基于深度学习的图像识别研究']]) + para('作者') + para('这是正文开头的一段话。'),
+      {},
+      '基于深度学习的图像识别研究',
+    ],
+    [
+      'a first paragraph set in the level-1 heading style, with other level-1 headings before the contents',
+      para('新媒体环境下的舆论引导研究', { style: 'Heading1' }) +
+        para('摘要', { style: 'Heading1' }) +
+        para('本文研究新媒体环境下的舆论引导。') +
+        para('目录', { style: 'TOCHeading' }) +
+        para('第一章 绪论\t1', { style: 'TOC1' }) +
+        para('第一章 绪论', { style: 'Heading1' }) +
+        para('正文。'),
+      {},
+      '新媒体环境下的舆论引导研究',
     ],
     [
       'the paragraphs of one text box on the cover, joined',

@@ -1,9 +1,10 @@
 /**
  * The manuscript's title: from the Title style, a cover table's labelled cell, a heading standing
- * for the title, the most prominent type on the first page, the core properties or the file name.
+ * for the title, the most prominent type on the first page, the first paragraph of some length,
+ * the core properties or the file name.
  */
 import type { Body } from './body';
-import { collapse, lookOf, type DocxParagraph } from './paragraph';
+import { collapse, isHeading, lookOf, type DocxParagraph } from './paragraph';
 import { DEFAULT_SIZE } from './styles';
 
 /** The record's title is at most this many characters. */
@@ -42,7 +43,8 @@ export async function readTitle(
  * The Title style's paragraphs (consecutive ones joined), else the cell after a title label in a
  * cover table, else the title heading, else the most prominent paragraph before the first chapter
  * (largest type, then centred, then bold) where one stands out from the body text, else the most
- * prominent cover cell that does, else the first paragraph there of at least 6 characters.
+ * prominent cover cell that does, else the first paragraph of the document of at least 6 characters
+ * unless it heads a section.
  */
 function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined {
   const shown = paragraphs.filter((p) => p.text && !p.row);
@@ -67,13 +69,36 @@ function findTitle(paragraphs: DocxParagraph[], ns: string): string | undefined 
   const body = bodyShape(after.length > 0 ? after : before, ns);
   const prominent = mostProminent(before, body, ns) ?? mostProminent(cells, body, ns);
   if (prominent) return prominent.box ? boxTitle(paragraphs, prominent.box) : prominent.text;
-  // Where nothing stands out by its type, the first paragraph of some length on the page.
-  return before.find(readsAsPlainTitle)?.text;
+  return firstPlainTitle(paragraphs);
 }
 
-/** A paragraph of the page's own text, of some length, that opens no abstract. */
+/**
+ * Where nothing stands out by its type, the first paragraph of some length in document order,
+ * table cells and headings included; none where that is a heading with its section under it, for
+ * then the text opens with its first section and has no title line.
+ */
+function firstPlainTitle(paragraphs: DocxParagraph[]): string | undefined {
+  const k = paragraphs.findIndex(readsAsPlainTitle);
+  return k < 0 || headsSection(paragraphs, k) ? undefined : paragraphs[k].text;
+}
+
+/**
+ * A paragraph of the page's own text, of some length, that opens no abstract. A text box's line is
+ * a picture's label here: a box that holds the title sets it in type that stands out.
+ */
 const readsAsPlainTitle = (p: DocxParagraph) =>
   !p.box && p.text.length >= PLAIN_TITLE_LENGTH && !NOT_A_TITLE.test(p.text);
+
+/** A heading with text or lower headings under it before the next heading of its level or above. */
+function headsSection(paragraphs: DocxParagraph[], k: number): boolean {
+  const heading = paragraphs[k];
+  if (!isHeading(heading)) return false;
+  for (let j = k + 1; j < paragraphs.length; j++) {
+    const p = paragraphs[j];
+    if (p.text && !p.box) return !(isHeading(p) && p.level <= heading.level);
+  }
+  return false;
+}
 
 /** The lines of one text box, joined: a title set in a box on the cover ("User manual", "V3.5"). */
 function boxTitle(paragraphs: DocxParagraph[], box: Element): string {
