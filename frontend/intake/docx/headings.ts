@@ -4,6 +4,7 @@
  * document's top, and which level-1 headings count as chapters.
  */
 import { readsAsCitation, referenceSpan, startsEntry } from '../references';
+import { MATTER_WORDS, openingWith } from '../vocabulary';
 import { isHeading, lookOf, type DocxParagraph } from './paragraph';
 
 /** "第三章", "第十二篇", "Chapter 4", "CHAPTER IV": a chapter by its text alone. */
@@ -21,9 +22,9 @@ const CAPITALS_HEADING = /^[^a-z]*[A-Z]{2}[^a-z]*$/;
 /** A line in capitals longer than this is a shouted sentence, not a heading. */
 const CAPITALS_HEADING_LENGTH = 60;
 /** A line in capitals ending so is a sentence or a lead-in ("NOTE: …,"), not a heading. */
-const SENTENCE_END = /[.。!！?？;；:：,，]$/;
+const CLAUSE_END = /[.。!！?？;；:：,，]$/;
 /** Front and back matter: level-1 headings that name a chapter but do not count as one. */
-const MATTER_HEADING = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords|appendix|annex)/i;
+const MATTER_HEADING = openingWith([...MATTER_WORDS, 'appendix', 'annex']);
 /** The heading over a table of contents, which belongs to it. */
 export const CONTENTS_HEADING = /^(?:目\s*录|contents|table of contents)$/i;
 
@@ -91,5 +92,5 @@ const standsAsCapitalsHeading = (p: DocxParagraph, ns: string) =>
   !p.box &&
   p.text.length <= CAPITALS_HEADING_LENGTH &&
   CAPITALS_HEADING.test(p.text) &&
-  !SENTENCE_END.test(p.text) &&
+  !CLAUSE_END.test(p.text) &&
   lookOf(p, ns).bold;

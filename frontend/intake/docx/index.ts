@@ -5,6 +5,7 @@
  * when the first .docx is opened.
  */
 import type { ParsedManuscript } from '../manuscriptRecord';
+import { MAX_MANUSCRIPT_BYTES } from '../vocabulary';
 import { readBody } from './body';
 import { readParts } from './package';
 import { withoutUnreadLeaves } from './prune';
@@ -14,15 +15,12 @@ import { readTitle } from './title';
 
 export { DOCUMENT_XML_TOO_LARGE, MAX_DOCUMENT_XML_BYTES } from './package';
 
-/** The largest file the client reads. */
-const MAX_DOCX_BYTES = 50 * 1024 * 1024;
-
 export async function parseDocx(file: File): Promise<ParsedManuscript> {
   const started = performance.now();
   if (file.name.toLowerCase().endsWith('.doc')) {
     throw new Error('这是旧版 .doc 格式，请用 Word 另存为 .docx 后再上传');
   }
-  if (file.size > MAX_DOCX_BYTES) throw new Error('文件超过 50 MB，请压缩图片后重试');
+  if (file.size > MAX_MANUSCRIPT_BYTES) throw new Error('文件超过 50 MB，请压缩图片后重试');
 
   const parts = await readParts(file);
   const tree = new DOMParser().parseFromString(withoutUnreadLeaves(parts.document), 'application/xml');

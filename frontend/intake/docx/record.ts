@@ -4,17 +4,13 @@
  */
 import type { ManuscriptParagraph, ParsedManuscript } from '../manuscriptRecord';
 import { countReferences, type ReferenceBlock } from '../references';
+import { FRONT_MATTER, isCountedHanzi } from '../vocabulary';
 import type { Body } from './body';
 import { countsAsChapter } from './headings';
 import { DEEPEST_HEADING, isHeading, type DocxParagraph } from './paragraph';
 
-/** The chapter of every paragraph before the first level-1 heading. */
-const FRONT_MATTER = '前置';
 /** A chapter is named by its heading cut to this many characters. */
 const CHAPTER_NAME_LENGTH = 40;
-/** Chinese characters as the word count counts them, one a word: U+4E00 to U+9FA5. */
-const COUNTED_CJK_FIRST = 0x4e00;
-const COUNTED_CJK_LAST = 0x9fa5;
 /** An English word goes on across one of these between letters: "don't", "peer-reviewed". */
 const APOSTROPHE = 0x27;
 const HYPHEN = 0x2d;
@@ -75,7 +71,7 @@ function buildParagraphs(read: DocxParagraph[]): { paragraphs: ManuscriptParagra
 }
 
 /**
- * Chinese characters (COUNTED_CJK_FIRST to COUNTED_CJK_LAST) plus English words: runs of ASCII
+ * Chinese characters (`isCountedHanzi`) plus English words: runs of ASCII
  * letters, continued across a single apostrophe or hyphen between letters ("don't", "peer-reviewed").
  */
 function countWords(text: string): number {
@@ -90,7 +86,7 @@ function countWords(text: string): number {
       // The word goes on after the apostrophe or hyphen.
     } else {
       inWord = false;
-      if (code >= COUNTED_CJK_FIRST && code <= COUNTED_CJK_LAST) count++;
+      if (isCountedHanzi(code)) count++;
     }
   }
   return count;

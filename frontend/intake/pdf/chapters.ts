@@ -1,13 +1,22 @@
 /** The chapter each paragraph stands in, and which chapters and sections count as such. */
 import type { ManuscriptParagraph } from '../manuscriptRecord';
+import { FRONT_MATTER, MATTER_WORDS, openingWith } from '../vocabulary';
 import { numberDepth } from './headings';
 import type { PdfBlock } from './records';
 
-/** The chapter of the paragraphs before the first chapter heading. */
-const FRONT_MATTER = '前置';
 /** Front and back matter: never counted as a chapter. */
-const MATTER =
-  /^(参考文献|references|bibliography|致谢|附录|appendix|appendices|摘要|abstract|关键词|keywords|目录|contents|前言|索引|index|acknowledge?ments?)/i;
+const MATTER = openingWith([
+  ...MATTER_WORDS,
+  'bibliography',
+  'appendix',
+  'appendices',
+  '目录',
+  'contents',
+  '前言',
+  '索引',
+  'index',
+  'acknowledge?ments?',
+]);
 /** A chapter that is an appendix, by its name or by a letter for its number; its sections count. */
 const APPENDIX = /^(附录|appendix|[A-Z](\s|\.|$))/i;
 /** A numbered chapter named as the appendix or appendices ("4. Appendix", "15 APPENDICES"). */

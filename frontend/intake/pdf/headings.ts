@@ -2,11 +2,12 @@
  * Headings by their shape: the numbers they start with and how deep these go, the shape of a
  * heading's text, and the level of a paragraph standing as one.
  */
+import { MATTER_WORDS, openingWith } from '../vocabulary';
 import { largerThanBody, SAME_SIZE, standsOut } from './measures';
 import type { PdfBlock, PdfLine } from './records';
 
 /** A matter heading on a line of its own (perhaps with a colon), which is a chapter whatever its type. */
-const MATTER_HEADING = /^(参考文献|references|致谢|附录|摘要|abstract|关键词|keywords)\s*[:：]?$/i;
+const MATTER_HEADING = openingWith(MATTER_WORDS, '\\s*[:：]?$');
 /** The punctuation a sentence ends with, which a heading does not. */
 export const SENTENCE_END = /[。！？；：.!?;:]$/;
 /** A full stop that ends an abbreviation, not a sentence: "Figures, tables, etc." */

@@ -5,6 +5,7 @@
  */
 import type { ParsedManuscript } from '../manuscriptRecord';
 import { countReferences } from '../references';
+import { MAX_MANUSCRIPT_BYTES } from '../vocabulary';
 import { tagChapters } from './chapters';
 import { readPages } from './document';
 import { removeFurniture } from './furniture';
@@ -15,14 +16,13 @@ import { assembleParagraphs } from './paragraphs';
 import { countCharacters, poorLayerWarning } from './textLayer';
 import { documentTitle } from './title';
 
-const MAX_PDF_BYTES = 50 * 1024 * 1024;
 /** A document with fewer text items than this has no text layer to read: a scan. */
 const FEWEST_TEXT_ITEMS = 20;
 
 export async function parsePdf(file: File): Promise<ParsedManuscript> {
   const started = performance.now();
   if (!file.name.toLowerCase().endsWith('.pdf')) throw new Error('不是 PDF 文件');
-  if (file.size > MAX_PDF_BYTES) throw new Error('文件超过 50 MB，请压缩后重试');
+  if (file.size > MAX_MANUSCRIPT_BYTES) throw new Error('文件超过 50 MB，请压缩后重试');
 
   const { pages, pageCount, itemCount, imageCount, outline, metadataTitle } = await readPages(
     new Uint8Array(await file.arrayBuffer()),
