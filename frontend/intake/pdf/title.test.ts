@@ -42,7 +42,7 @@ describe('parsePdf', () => {
       { title: 'Microsoft Word - draft.docx' },
       'Draft',
     ],
-    ...['ABC2023-1234', 'arXiv:2401.01234v2', 'Technical Report TR-17-04'].map(
+    ...['ABC2023-1234', 'arXiv:2401.01234v2', 'Technical Report TR-17-04', 'CMP-XXXX-YY', 'TR ?????'].map(
       (number): [string, PdfPage[], PdfOptions, string] => [
         `past a paper number set larger above it (${number})`,
         [
@@ -83,6 +83,89 @@ describe('parsePdf', () => {
       ],
       {},
       'Guiding Public Opinion in New Media',
+    ],
+    ...(
+      [
+        ['题目： 新媒体环境下的', '新媒体环境下的舆论引导研究'],
+        ['论文（设计）题目：', '舆论引导研究'],
+      ] as const
+    ).map(([label, title]): [string, PdfPage[], PdfOptions, string] => [
+      `the text after a label and under it in its column (${label})`,
+      [
+        {
+          texts: column([
+            { text: '博士研究生学位论文', size: 26 },
+            '',
+            { text: label, size: 16 },
+            { text: '舆论引导研究', size: 16, x: 110 },
+            { text: '——一个说明', size: 12, x: 110 },
+            ...filler,
+          ]),
+        },
+      ],
+      {},
+      title,
+    ]),
+    [
+      'the text after an English label',
+      [
+        {
+          texts: column([
+            { text: 'Title: A Study of Reviews', size: 14 },
+            { text: 'Name: A. Author', size: 14 },
+            '',
+            ...englishFiller,
+          ]),
+        },
+      ],
+      {},
+      'A Study of Reviews',
+    ],
+    ...(
+      [
+        ['硕士学位论文', '北京大学', 'ShtThesis 使用说明'],
+        ["Master's Thesis", 'Peking University', 'A Study of Reviews'],
+        ['Dissertation', 'University of Cambridge', 'A Study of Reviews'],
+      ] as const
+    ).map(([type, school, title]): [string, PdfPage[], PdfOptions, string] => [
+      `past the school and the document type set larger (${type})`,
+      [
+        {
+          texts: column([
+            { text: school, size: 20 },
+            '',
+            { text: type, size: 26 },
+            '',
+            { text: title, size: 16 },
+            '',
+            ...(title.startsWith('A ') ? englishFiller : filler),
+          ]),
+        },
+      ],
+      {},
+      title,
+    ]),
+    [
+      'with the version right under it in its type, without its footnote mark',
+      [
+        {
+          texts: column([
+            { text: 'An Introduction to the Template∗', size: 24 },
+            { text: 'v1.0.1', size: 24 },
+            { text: 'March, 2019', size: 15 },
+            '',
+            ...englishFiller,
+          ]),
+        },
+      ],
+      {},
+      'An Introduction to the Template v1.0.1',
+    ],
+    [
+      'without a dagger set after it',
+      [{ texts: column([{ text: 'A Study of Reviews †', size: 20 }, '', ...englishFiller]) }],
+      {},
+      'A Study of Reviews',
     ],
   ])('takes as the title %s', async (_, pages, options, title) => {
     expect((await read(pages, 'Draft.PDF', options)).title).toBe(title);
