@@ -1,7 +1,7 @@
 /** The chapter each paragraph stands in, and which chapters and sections count as such. */
 import type { ManuscriptParagraph } from '../manuscriptRecord';
 import { FRONT_MATTER, MATTER_WORDS, openingWith } from '../vocabulary';
-import { numberDepth } from './headings';
+import { closedUp, numberDepth } from './headings';
 import type { PdfBlock } from './records';
 
 /** Front and back matter: never counted as a chapter. */
@@ -16,6 +16,15 @@ const MATTER = openingWith([
   '索引',
   'index',
   'acknowledge?ments?',
+  // Lists of figures, tables and symbols ("插图索引", "图形列表", "List of Tables"), declarations
+  // and the colophon.
+  '(插图|附图|图形?|表格?|符号|缩略词|缩略语|术语)(索引|列表|目录|清单)',
+  '(主要)?(符号|缩略词)表',
+  'list of',
+  'nomenclature',
+  'glossary',
+  'declaration',
+  'colophon',
 ]);
 /** A chapter that is an appendix, by its name or by a letter for its number; its sections count. */
 const APPENDIX = /^(附录|appendix|[A-Z](\s|\.|$))/i;
@@ -32,7 +41,7 @@ export interface Heading {
 }
 
 const stripNumber = (text: string) => text.trim().replace(/^([0-9]+(\.[0-9]+)*\.?|[A-Z]\.)\s*/, '');
-const matter = (text: string) => MATTER.test(stripNumber(text));
+const matter = (text: string) => MATTER.test(closedUp(stripNumber(text)));
 
 /**
  * The paragraphs, each tagged with the chapter it stands in, and the headings by their `levels`

@@ -6,8 +6,13 @@ import { MATTER_WORDS, openingWith } from '../vocabulary';
 import { largerThanBody, SAME_SIZE, standsOut } from './measures';
 import type { PdfBlock, PdfLine } from './records';
 
+/** Blanks between two CJK characters, as a letter-spaced heading sets them ("摘 要", "致 谢"). */
+const LETTER_SPACING = /(?<=[\u2e80-\u9fff])\s+(?=[\u2e80-\u9fff])/g;
+/** The text trimmed, its CJK characters closed up where they are letter-spaced. */
+export const closedUp = (text: string) => text.trim().replace(LETTER_SPACING, '');
 /** A matter heading on a line of its own (perhaps with a colon), which is a chapter whatever its type. */
 const MATTER_HEADING = openingWith(MATTER_WORDS, '\\s*[:：]?$');
+const matterHeading = (text: string) => MATTER_HEADING.test(closedUp(text));
 /** The punctuation a sentence ends with, which a heading does not. */
 export const SENTENCE_END = /[。！？；：.!?;:]$/;
 /** A full stop that ends an abbreviation, not a sentence: "Figures, tables, etc." */
@@ -42,6 +47,8 @@ const ARABIC_NUMBER = /^[0-9]{1,2}\.?(\s|$)/;
 const NUMBER_LABELS: [RegExp, (m: RegExpMatchArray) => number][] = [
   [/^第\s*[0-9一二三四五六七八九十百]+\s*[章篇节部]/, () => 1],
   [/^[一二三四五六七八九十]+、/, () => 1],
+  // A Chinese numeral and a blank before the title: "一 基本格式测试".
+  [/^[一二三四五六七八九十]+\s+(?=\S)/, () => 1],
   [/^(chapter|part)\s+([0-9]+|[ivxlc]+)\b/i, () => 1],
   [ROMAN_NUMBER, () => 1],
   [/^([0-9]{1,2}(?:\.[0-9]{1,2})*)\.?(?:\s+|、|(?=[^\s0-9.]))/, (m) => m[1].split('.').length],
@@ -86,8 +93,8 @@ function contentsLine(text: string): boolean {
  */
 export function classifyHeading(text: string): number {
   const t = text.trim();
-  if (!headingShaped(t)) return MATTER_HEADING.test(t) ? 1 : 0;
-  if (MATTER_HEADING.test(t)) return 1;
+  if (!headingShaped(t)) return matterHeading(t) ? 1 : 0;
+  if (matterHeading(t)) return 1;
   const depth = numberDepth(t);
   return depth === 1 || depth === 2 ? depth : 0;
 }
@@ -125,7 +132,7 @@ export function headingLevels(
 function headingLevel(block: PdfBlock, bodyHeight: number): number {
   const level = LABELLED.test(block.text) ? 1 : classifyHeading(block.text);
   if (level === 0 || block.lines > MOST_HEADING_LINES) return 0;
-  if (MATTER_HEADING.test(block.text.trim())) return level;
+  if (matterHeading(block.text)) return level;
   return standsOut(block, bodyHeight) ? level : 0;
 }
 

@@ -65,4 +65,24 @@ describe('parsePdf follows the outline', () => {
       pages.flatMap(([headings, , joined]) => headings.flatMap((heading) => [heading, joined])),
     );
   });
+
+  it.each([
+    [
+      'numbered "1" where the pages print a Chinese numeral and a blank',
+      ['摘 要', '一 基本格式测试', '二 其他格式测试', '致 谢'],
+      ['摘 要', '1 基本格式测试', '2 其他格式测试', '致 谢'],
+    ],
+    [
+      'unnumbered, beside letter-spaced matter headings and lists of figures',
+      ['摘 要', '插图索引', '表格列表', '绪论', '方法', '致 谢'],
+      ['摘 要', '插图索引', '表格列表', '绪论', '方法', '致 谢'],
+    ],
+  ])('counts the chapters of a thesis whose outline is %s, and no matter heading', async (_, printed, titles) => {
+    // A page for each heading, its body unlike the others', so that no line repeats as furniture.
+    const body = (i: number) => [0, 1, 2, 3].map((k) => filler[(i * 4 + k) % filler.length]);
+    const pages = printed.map((heading, i) => ({ texts: column([heading, ...body(i)]) }));
+    const result = await read(pages, 'thesis.pdf', { outline: titles.map((title, i) => ({ title, page: i + 1 })) });
+    expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual(printed);
+    expect(result.chapterCount).toBe(2);
+  });
 });

@@ -48,16 +48,16 @@ async function pageOf(pdf: PDFDocumentProxy, dest: string | unknown[] | null): P
 }
 
 /**
- * What an outline title and a heading's text share once labels, blanks, case and quotation marks
- * are set aside (an outline often keeps the source's ``quotes'' and straight apostrophes where the
- * page prints “quotes” and ’).
+ * What an outline title and a heading's text share once labels ("1", "第一章", "一、" or "一 "),
+ * blanks, case and quotation marks are set aside (an outline often keeps the source's ``quotes''
+ * and straight apostrophes where the page prints “quotes” and ’).
  */
 function core(text: string): string {
   return text
     .normalize('NFKC')
     .trim()
     .replace(
-      /^(第\s*[0-9一二三四五六七八九十百]+\s*[章篇节部]|(chapter|part)\s+\S+|[0-9]+(\.[0-9]+)*\.?|[IVX]+\.|[A-Z](\.[0-9]+)*\.?(?=\s))\s*/i,
+      /^(第\s*[0-9一二三四五六七八九十百]+\s*[章篇节部]|[一二三四五六七八九十]+(、|\s)|(chapter|part)\s+\S+|[0-9]+(\.[0-9]+)*\.?|[IVX]+\.|[A-Z](\.[0-9]+)*\.?(?=\s))\s*/i,
       '',
     )
     .replace(/\s+[0-9]+$/, '')
