@@ -24,6 +24,12 @@ describe('assembleLines', () => {
       'CTEX 宏集手册',
     ],
     ['none between Chinese pieces set close', piece('研究', 50, 700), piece('背景', 63, 700), '研究背景'],
+    [
+      'a blank where Latin meets Chinese a tenth of an em apart',
+      piece('TEX', 50, 700),
+      piece('模板', 69.2, 700),
+      'TEX 模板',
+    ],
     ['a blank between Chinese pieces an em apart', piece('第 1 节', 50, 700), piece('介绍', 103, 700), '第 1 节 介绍'],
     ['none before close punctuation', piece('end', 50, 700), piece('.', 68.5, 700), 'end.'],
     [
@@ -66,6 +72,49 @@ describe('assembleLines', () => {
       1,
     );
     expect(lines.map((l) => l.text)).toEqual(['粗体粗体']);
+  });
+
+  it.each([
+    [
+      'with a small offset, a fake bold',
+      [piece('粗体标题', 100, 700, 20), piece('粗体标题', 100.8, 700.4, 20)],
+      ['粗体标题'],
+    ],
+    [
+      'as a whole line twice',
+      [piece('The', 50, 700), piece('title', 71, 700), piece('The', 50.3, 700), piece('title', 71.3, 700)],
+      ['The title'],
+    ],
+    ['but not the same word an em away', [piece('l', 50, 700), piece('l', 61, 700)], ['l l']],
+  ])('reads text drawn again at nearly one spot once: %s', (_, pieces, texts) => {
+    expect(assembleLines(pieces, 1).map((l) => l.text)).toEqual(texts);
+  });
+
+  it.each([
+    [
+      'glyphs stacked one under the other (a spine beside the title)',
+      [
+        ...[...'学位论文'].map((c, i) => piece(c, 30, 712 - i * 16, 16, 16)),
+        piece('新媒体环境下的舆论引导研究', 120, 700, 16, 208),
+      ],
+      ['学位论文', '新媒体环境下的舆论引导研究'],
+    ],
+    [
+      'letters turned along a badge',
+      [
+        { str: 'P', transform: [-2.3, 5.8, -5.8, -2.3, 40, 700], height: 6, width: 4 },
+        { str: 'K', transform: [0.7, 6.2, -6.2, 0.7, 40, 706], height: 6, width: 4 },
+        piece('A Study of Reviews', 60, 701, 10),
+      ],
+      ['K', 'A Study of Reviews', 'P'],
+    ],
+  ])('keeps text set vertically out of level lines: %s', (_, pieces, texts) => {
+    expect(assembleLines(pieces, 1).map((l) => l.text)).toEqual(texts);
+  });
+
+  it('keeps one-glyph table cells a row apart in their rows', () => {
+    const rows = [1, 2, 3].flatMap((n, i) => [piece(String(n), 50, 700 - i * 12), piece('entry', 80, 700 - i * 12)]);
+    expect(assembleLines(rows, 1).map((l) => l.text)).toEqual(['1 entry', '2 entry', '3 entry']);
   });
 
   it('keeps raised and lowered letters of large type in their line and takes its main height', () => {

@@ -14,6 +14,8 @@ const LEAST_LINE_REACH = 1.5;
 const SPACE_FACTOR = 0.2;
 /** Between two CJK characters, whose runs are set close, only a gap of half an em is a space. */
 const CJK_SPACE_FACTOR = 0.5;
+/** Between a Latin letter or digit and an ideograph, a gap of a tenth of an em is the blank set between the scripts. */
+const MIXED_SCRIPT_SPACE_FACTOR = 0.1;
 /** Where the font changes between words, the word space may be set narrow: any gap this wide is one. */
 const FONT_CHANGE_SPACE_FACTOR = 0.05;
 /** A piece whose width is unknown is taken to run half an em a character. */
@@ -28,6 +30,14 @@ interface PlacedPiece {
   s: string;
   bold: boolean;
   font: string;
+  /** Set on a level baseline, not turned. */
+  upright: boolean;
+}
+
+/** Pieces of one line, the first of them the topmost; a vertical stack's top down. */
+interface LineGroup {
+  pieces: PlacedPiece[];
+  vertical?: boolean;
 }
 
 /** The height a piece is set in: as reported, else its vertical scale. */
@@ -39,41 +49,88 @@ export const lineTolerance = (heights: number[]) =>
 
 const roundTenth = (v: number) => Math.round(v * 10) / 10;
 
+/** A copy of a piece within this part of an em of it, in x and in y, is the same text drawn again. */
+const OVERPRINT_EMS = 0.15;
+/** A copy is looked for among this many earlier pieces of the same text, where overprinting puts it. */
+const OVERPRINT_LOOKBACK = 8;
+/** A piece turned by more than this slope off the level is set on its side or along a curve. */
+const LEVEL_SLOPE = 0.1;
+/** Glyphs stacked one under the other within this many ems of each other (closer than table rows)… */
+const STACK_STEP_EMS = 1.15;
+/** …and within this part of an em of each other in x… */
+const STACK_X_EMS = 0.3;
+/** …with no other piece on their baseline within this many ems… */
+const STACK_CLEARANCE_EMS = 1.5;
+/** …at least this many of them, are text set vertically. */
+const FEWEST_STACKED = 3;
+
 /**
- * The lines of one column (or of a whole page): pieces grouped by y, top of the page first, each
- * line's pieces left to right. A blank goes between two pieces where the gap from the first one's
- * end is wider than a fifth of an em of the smaller type (half an em between two CJK characters,
- * whose runs are set close; any gap where the font changes), so visible word spaces survive.
+ * The non-blank pieces placed, each text drawn more than once at nearly one spot (a fake bold by
+ * overprinting with a small offset, a line drawn twice) read once.
  */
-export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
-  const seen = new Set<string>();
+function placePieces(pieces: TextPiece[]): PlacedPiece[] {
   const placed: PlacedPiece[] = [];
+  const drawn = new Map<string, PlacedPiece[]>();
   for (const piece of pieces) {
     if (!piece.str.trim()) continue;
     const x = roundTenth(piece.transform[4]);
     const y = roundTenth(piece.transform[5]);
-    // The same text drawn twice at one spot (a fake bold) is read once.
-    const key = `${x}\u0000${y}\u0000${piece.str}`;
-    if (seen.has(key)) continue;
-    seen.add(key);
-    placed.push({
+    const h = pieceHeight(piece);
+    const copies = drawn.get(piece.str);
+    const reach = OVERPRINT_EMS * h;
+    if (copies?.some((c) => Math.abs(c.x - x) <= reach && Math.abs(c.y - y) <= reach && sameSize(c.h, h))) continue;
+    const [a, b, c, d] = piece.transform;
+    const p: PlacedPiece = {
       x,
       y,
       end: x + Math.max(0, piece.width ?? 0),
-      h: pieceHeight(piece),
+      h,
       s: piece.str,
       bold: piece.bold ?? false,
       font: piece.fontName ?? '',
-    });
+      upright: Math.abs(b) <= LEVEL_SLOPE * Math.abs(a) && Math.abs(c) <= LEVEL_SLOPE * Math.abs(d),
+    };
+    placed.push(p);
+    if (!copies) drawn.set(piece.str, [p]);
+    else if (copies.push(p) > OVERPRINT_LOOKBACK) copies.shift();
   }
-  if (placed.length === 0) return [];
+  return placed;
+}
 
-  placed.sort((a, b) => b.y - a.y || a.x - b.x);
-  const tolerance = lineTolerance(placed.map((p) => p.h));
+/** Two glyphs of one stack: the lower about an em under the upper, at one x. */
+const stackedUnder = (upper: PlacedPiece, lower: PlacedPiece) =>
+  Math.abs(upper.x - lower.x) <= STACK_X_EMS * lower.h &&
+  upper.y - lower.y <= STACK_STEP_EMS * lower.h &&
+  sameSize(upper.h, lower.h);
 
-  // Each line is anchored at its tallest piece; large type gets a tolerance of its own size, so
-  // that a raised or lowered letter of a logo stays in the line.
-  const groups: { pieces: PlacedPiece[]; anchor: PlacedPiece }[] = [];
+/**
+ * Upright pieces of one glyph stacked one under the other, about an em apart at one x, with no
+ * other piece beside them on their baselines: a spine or a badge's legend set vertically, one
+ * line each, top down. `placed` is in line order, top first and left to right.
+ */
+function verticalStacks(placed: PlacedPiece[]): LineGroup[] {
+  const alone = placed.filter((p, i) => {
+    if (!p.upright || [...p.s.trim()].length !== 1) return false;
+    const beside = (q: PlacedPiece | undefined) =>
+      q !== undefined && Math.abs(q.y - p.y) < p.h / 2 && Math.abs(q.x - p.x) < STACK_CLEARANCE_EMS * p.h;
+    return !beside(placed[i - 1]) && !beside(placed[i + 1]);
+  });
+  if (alone.length < FEWEST_STACKED) return [];
+  const stacks: LineGroup[] = [];
+  for (const p of alone) {
+    const stack = stacks.find(({ pieces }) => stackedUnder(pieces[pieces.length - 1], p));
+    if (stack) stack.pieces.push(p);
+    else stacks.push({ pieces: [p], vertical: true });
+  }
+  return stacks.filter((s) => s.pieces.length >= FEWEST_STACKED);
+}
+
+/**
+ * Pieces grouped by y, top first. Each line is anchored at its tallest piece; large type gets a
+ * tolerance of its own size, so that a raised or lowered letter of a logo stays in the line.
+ */
+function groupByLine(placed: PlacedPiece[], tolerance: number): LineGroup[] {
+  const groups: (LineGroup & { anchor: PlacedPiece })[] = [];
   for (const piece of placed) {
     const group = groups[groups.length - 1];
     const reach = group && Math.max(tolerance, LINE_REACH * Math.min(piece.h, group.anchor.h));
@@ -84,11 +141,43 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
       groups.push({ pieces: [piece], anchor: piece });
     }
   }
+  return groups;
+}
+
+/**
+ * The lines of one column (or of a whole page): pieces grouped by y, top of the page first, each
+ * line's pieces left to right. A blank goes between two pieces where the gap from the first one's
+ * end is wider than a fifth of an em of the smaller type (half an em between two CJK characters,
+ * whose runs are set close; a tenth between a Latin letter or digit and an ideograph; any gap where
+ * the font changes), so visible word spaces survive. Text set vertically, glyph under glyph or
+ * turned, never joins a level line.
+ */
+export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
+  const placed = placePieces(pieces);
+  if (placed.length === 0) return [];
+
+  placed.sort((a, b) => b.y - a.y || a.x - b.x);
+  const tolerance = lineTolerance(placed.map((p) => p.h));
+  // Text set vertically, glyph under glyph or turned on its side, makes lines of its own.
+  const stacks = verticalStacks(placed);
+  const stacked = new Set(stacks.flatMap((s) => s.pieces));
+  const level = placed.filter((p) => p.upright && !stacked.has(p));
+  const groups =
+    level.length === placed.length
+      ? groupByLine(placed, tolerance)
+      : [
+          ...groupByLine(level, tolerance),
+          ...groupByLine(
+            placed.filter((p) => !p.upright),
+            tolerance,
+          ),
+          ...stacks,
+        ].sort((a, b) => b.pieces[0].y - a.pieces[0].y);
   const left = Math.min(...placed.map((p) => p.x));
   const right = Math.max(...placed.map((p) => p.end));
-  return groups.map(({ pieces: group }) => {
+  return groups.map(({ pieces: group, vertical }) => {
     const first = group[0];
-    const ordered = [...group].sort((a, b) => a.x - b.x);
+    const ordered = vertical ? group : [...group].sort((a, b) => a.x - b.x);
     let text = '';
     let end = -Infinity;
     let boldChars = 0;
@@ -96,7 +185,7 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
     const charsOfHeight = new Map<number, number>();
     let before: PlacedPiece | undefined;
     for (const p of ordered) {
-      if (before && !/\s$/.test(text)) {
+      if (before && !vertical && !/\s$/.test(text)) {
         const em = Math.max(Math.min(p.h, before.h), 1);
         if (p.x - end > wordSpace(before, p, text) * em) text += ' ';
       }
@@ -124,10 +213,18 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
 /** The least gap, in ems of the smaller type, that is a word space between `text` and the next piece. */
 function wordSpace(before: PlacedPiece, piece: PlacedPiece, text: string): number {
   if (CLOSE_SET_CJK.test(text.slice(-1)) && CLOSE_SET_CJK.test(piece.s[0])) return CJK_SPACE_FACTOR;
+  if (betweenScripts(text.slice(-1), piece.s[0])) return MIXED_SCRIPT_SPACE_FACTOR;
   // Where the font changes between words of one size (a word in typewriter or italic type), the
   // word space is all that tells the pieces apart, and it may be set narrow.
   return fontChangeBetweenWords(before, piece, text) ? FONT_CHANGE_SPACE_FACTOR : SPACE_FACTOR;
 }
+
+const LATIN_OR_DIGIT = /[A-Za-z0-9]/;
+const IDEOGRAPH = /\p{Unified_Ideograph}/u;
+
+/** A Latin letter or digit beside an ideograph, either way round. */
+const betweenScripts = (before: string, after: string) =>
+  (LATIN_OR_DIGIT.test(before) && IDEOGRAPH.test(after)) || (IDEOGRAPH.test(before) && LATIN_OR_DIGIT.test(after));
 
 /** Characters that end and start words in a line: punctuation after and before them, a command's backslash. */
 const WORD_END = /[\p{L}\p{N}.,;:!?)\]’”]$/u;
