@@ -107,6 +107,12 @@ describe('parsePdf', () => {
       title,
     ]),
     [
+      'whole where it only begins with the word of a label',
+      [{ texts: column([{ text: '标题党现象研究', size: 22 }, '', ...filler]) }],
+      {},
+      '标题党现象研究',
+    ],
+    [
       'the text after an English label',
       [
         {

@@ -61,14 +61,16 @@ export const isVersionOrDate = (text: string) => VERSION_OR_DATE.test(text.trim(
 /** The text after a title label at the start of the line, '' for a label alone; undefined for no label. */
 export function afterTitleLabel(text: string): string | undefined {
   // Labels are often letter-spaced ("题 目："), so they are matched without blanks.
-  const squeezed = text.trimStart();
-  const label = TITLE_LABEL.exec(squeeze(squeezed));
+  const line = text.trimStart();
+  const label = TITLE_LABEL.exec(squeeze(line));
   if (!label) return undefined;
-  let rest = squeezed;
+  let rest = line;
   for (let n = label[0].length; n > 0;) {
     if (!/\s/.test(rest[0])) n--;
     rest = rest.slice(1);
   }
+  // Without a colon, the label stands apart from what follows it ("论文题目 …", not "标题样式").
+  if (!/[:：]$/.test(label[0]) && rest && !/^\s/.test(rest)) return undefined;
   return rest.trim();
 }
 
