@@ -103,18 +103,22 @@ const stackedUnder = (upper: PlacedPiece, lower: PlacedPiece) =>
   upper.y - lower.y <= STACK_STEP_EMS * lower.h &&
   sameSize(upper.h, lower.h);
 
+/** A piece of one glyph, blanks aside (a glyph outside the Basic Multilingual Plane is two units). */
+const oneGlyph = (s: string) => s.length <= 2 && s.trim().length > 0 && [...s.trim()].length === 1;
+
+/** A piece on the baseline of `p`, within its clearance. */
+const besideOnLine = (q: PlacedPiece | undefined, p: PlacedPiece) =>
+  q !== undefined && Math.abs(q.y - p.y) < p.h / 2 && Math.abs(q.x - p.x) < STACK_CLEARANCE_EMS * p.h;
+
 /**
  * Upright pieces of one glyph stacked one under the other, about an em apart at one x, with no
  * other piece beside them on their baselines: a spine or a badge's legend set vertically, one
  * line each, top down. `placed` is in line order, top first and left to right.
  */
 function verticalStacks(placed: PlacedPiece[]): LineGroup[] {
-  const alone = placed.filter((p, i) => {
-    if (!p.upright || [...p.s.trim()].length !== 1) return false;
-    const beside = (q: PlacedPiece | undefined) =>
-      q !== undefined && Math.abs(q.y - p.y) < p.h / 2 && Math.abs(q.x - p.x) < STACK_CLEARANCE_EMS * p.h;
-    return !beside(placed[i - 1]) && !beside(placed[i + 1]);
-  });
+  const alone = placed.filter(
+    (p, i) => p.upright && oneGlyph(p.s) && !besideOnLine(placed[i - 1], p) && !besideOnLine(placed[i + 1], p),
+  );
   if (alone.length < FEWEST_STACKED) return [];
   const stacks: LineGroup[] = [];
   for (const p of alone) {
@@ -161,9 +165,10 @@ export function assembleLines(pieces: TextPiece[], page: number): PdfLine[] {
   // Text set vertically, glyph under glyph or turned on its side, makes lines of its own.
   const stacks = verticalStacks(placed);
   const stacked = new Set(stacks.flatMap((s) => s.pieces));
-  const level = placed.filter((p) => p.upright && !stacked.has(p));
+  const level =
+    stacks.length === 0 && placed.every((p) => p.upright) ? placed : placed.filter((p) => p.upright && !stacked.has(p));
   const groups =
-    level.length === placed.length
+    level === placed
       ? groupByLine(placed, tolerance)
       : [
           ...groupByLine(level, tolerance),
