@@ -134,4 +134,23 @@ describe('findColumnGutter', () => {
     expect(order.slice(0, 3)).toEqual(['A t', 'L0', 'L1']);
     expect(order.indexOf('R0')).toBe(26);
   });
+
+  it('reads the few lines of the columns under a float by the gutter of the columns above it', () => {
+    const pieces = [
+      ...rows(16, (y, i) => [
+        piece(`L${i} ${'l'.repeat(38)}`, 40, y, 10, 250),
+        piece(`R${i} ${'r'.repeat(38)}`, 310, y, 10, 250),
+      ]),
+      // A table across both columns, then two headings side by side and three lines under each.
+      ...rows(16, (y, i) => [piece(`Row ${i} of a table whose cells run across the page`, 60, y - 240, 10, 480)]),
+      piece('3. METHOD', 40, 320, 10, 60),
+      piece('4. RESULTS', 310, 320, 10, 66),
+      ...rows(3, (y, i) => [
+        piece(`M${i} ${'m'.repeat(38)}`, 40, y - 480, 10, 250),
+        piece(`S${i} ${'s'.repeat(38)}`, 310, y - 480, 10, 250),
+      ]),
+    ];
+    const lines = layoutPage(pieces, 600, 2).map((l) => l.text.split(' ')[0]);
+    expect(lines.slice(-10)).toEqual(['Row', 'Row', '3.', 'M0', 'M1', 'M2', '4.', 'S0', 'S1', 'S2']);
+  });
 });

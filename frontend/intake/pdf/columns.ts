@@ -262,7 +262,9 @@ function bothSides(
  * a band whose pieces all keep to one side of the gutter is read left column first, then right;
  * a band crossing it (a title block, a wide figure) is read as it stands. Without one, a stretch
  * of columns under or over a full-width block (a float and its caption) is read by its own
- * gutter, and what stands above and below it is read the same way.
+ * gutter, and what stands above and below it is read the same way; where that finds no gutter
+ * of its own (the columns' last few lines under the float), it is read by the stretch's, so that
+ * no line joins pieces across it.
  */
 export function layoutPage(pieces: TextPiece[], pageWidth: number, page: number): PdfLine[] {
   const placed = pieces.filter((p) => p.str.trim());
@@ -270,9 +272,16 @@ export function layoutPage(pieces: TextPiece[], pageWidth: number, page: number)
   return readRegion(placed, pageWidth, page, page === 1);
 }
 
-function readRegion(placed: TextPiece[], pageWidth: number, page: number, titlePage: boolean): PdfLine[] {
+/** Reads a set of pieces by its own gutter, else by `gutter`, the one of the stretch beside it. */
+function readRegion(
+  placed: TextPiece[],
+  pageWidth: number,
+  page: number,
+  titlePage: boolean,
+  gutter?: number,
+): PdfLine[] {
   const found = searchGutter(placed, pageWidth, titlePage);
-  if (!found) return assembleLines(placed, page);
+  if (!found) return gutter === undefined ? assembleLines(placed, page) : readBands(placed, gutter, page);
   if (found.page !== undefined) return readBands(placed, found.page, page);
   const { x, bottom, top } = found.region;
   const at = (p: TextPiece) => p.transform[5];
@@ -282,6 +291,7 @@ function readRegion(placed: TextPiece[], pageWidth: number, page: number, titleP
       pageWidth,
       page,
       false,
+      x,
     ),
     ...readBands(
       placed.filter((p) => at(p) >= bottom && at(p) <= top),
@@ -293,6 +303,7 @@ function readRegion(placed: TextPiece[], pageWidth: number, page: number, titleP
       pageWidth,
       page,
       false,
+      x,
     ),
   ];
 }
