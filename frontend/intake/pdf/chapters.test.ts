@@ -68,4 +68,59 @@ describe('parsePdf counts chapters and sections', () => {
     expect(result.chapterCount).toBe(2);
     expect(result.sectionCount).toBe(2);
   });
+
+  it('takes unnumbered bold capitals for chapters, and bold headings under them for sections', async () => {
+    const b = (text: string) => ({ text, bold: true });
+    const body = (from: number) => englishFiller.slice(from, from + 4);
+    const runningHead = b('WORKSHOP ON MANUSCRIPT REVIEWS');
+    const result = await read([
+      {
+        texts: [
+          ...column([
+            { text: 'A STUDY OF MANUSCRIPT REVIEWS', size: 16, bold: true },
+            b('JOHN SMITH AND JANE DOE'),
+            'Department of Reviews, University of Examples',
+            '',
+            b('ABSTRACT'),
+            ...body(0),
+            '',
+            b('SUBMISSION OF PAPERS'),
+            ...body(4),
+            '',
+            b('Page layout'),
+            ...body(8),
+            '',
+            b('20mm (0.79 in)'),
+            '',
+            b('METHOD TIME'),
+            'Ours 1.2',
+            'Baseline 3.4',
+            '',
+            { text: '1also at the Institute of Examples', size: 8 },
+          ]),
+          ...column([runningHead], 50, 40),
+        ],
+      },
+      {
+        texts: column([
+          runningHead,
+          ...body(12),
+          '',
+          b('CONCLUSION'),
+          ...body(16),
+          '',
+          b('REFERENCES'),
+          '[1] A. Author. A study of reviews. 2020.',
+        ]),
+      },
+    ]);
+    expect([...new Set(result.paragraphs.map((p) => p.chapter))]).toEqual([
+      '前置',
+      'ABSTRACT',
+      'SUBMISSION OF PAPERS',
+      'CONCLUSION',
+      'REFERENCES',
+    ]);
+    expect(result).toMatchObject({ chapterCount: 2, sectionCount: 1 });
+  });
 });

@@ -28,6 +28,8 @@ describe('classifyHeading', () => {
     ['参考文献与注释', 0],
     ['123. 太长的编号', 0],
     ['正文一句话。', 0],
+    ['20mm (0.79 in)', 0],
+    ['1also at the Institute of Examples', 0],
     ['1. We propose a method.', 0],
     ['1.1 研究背景 . . . . . . . . 3', 0],
     ['2 相关理论和技术 12', 0],

@@ -3,7 +3,7 @@
  * heading's text, and the level of a paragraph standing as one.
  */
 import { MATTER_WORDS, openingWith } from '../vocabulary';
-import { largerThanBody, SAME_SIZE, standsOut } from './measures';
+import { largerThanBody, SAME_SIZE, sameSize, standsOut } from './measures';
 import type { PdfBlock, PdfLine } from './records';
 
 /** Blanks between two CJK characters, as a letter-spaced heading sets them ("摘 要", "致 谢"). */
@@ -51,7 +51,9 @@ const NUMBER_LABELS: [RegExp, (m: RegExpMatchArray) => number][] = [
   [/^[一二三四五六七八九十]+\s+(?=\S)/, () => 1],
   [/^(chapter|part)\s+([0-9]+|[ivxlc]+)\b/i, () => 1],
   [ROMAN_NUMBER, () => 1],
-  [/^([0-9]{1,2}(?:\.[0-9]{1,2})*)\.?(?:\s+|、|(?=[^\s0-9.]))/, (m) => m[1].split('.').length],
+  // The title may follow the number without a blank ("2.1方法"), but not in lower case, as a unit
+  // ("20mm") or a footnote mark's word ("1also at …") does.
+  [/^([0-9]{1,2}(?:\.[0-9]{1,2})*)\.?(?:\s+|、|(?=[^\s0-9.\p{Ll}]))/u, (m) => m[1].split('.').length],
   [/^[A-Z](\.[0-9]{1,2})+\.?\s/, (m) => m[0].trim().split('.').filter(Boolean).length],
   [LETTER_NUMBER, () => 2],
 ];
@@ -120,7 +122,56 @@ export function headingLevels(
   const contentsPages = findContentsPages(pages);
   const levels = blocks.map((b) => (contentsPages.has(b.page) ? 0 : headingLevel(b, bodyHeight)));
   lowerArabicUnderRoman(blocks, levels);
+  findCapitalsChapters(blocks, levels, bodyHeight, contentsPages);
   return levels;
+}
+
+/** A heading in capitals: a capital first, two capitals in a row, no lower-case letter ("CONCLUSION"). */
+const CAPITALS = /^(?=[^\p{Ll}]*\p{Lu}{2})\p{Lu}[^\p{Ll}]*$/u;
+/** A heading in words that open with a capital: "Related work", "Data Sets". */
+const CAPITAL_START = /^\p{Lu}/u;
+/** A figure's or table's caption, which may be set in bold on a line of its own. */
+const CAPTION = /^(fig(ure)?|table|tab)\.?\s*[0-9]/i;
+/** Unnumbered capitals are the chapters where this many of them or more stand in the document. */
+const FEWEST_CAPITALS_CHAPTERS = 2;
+
+/**
+ * Where the document numbers no chapter, unnumbered headings in bold or larger capitals are its
+ * chapters ("SUBMISSION OF PAPERS", "CONCLUSION"), two of them or more, and unnumbered bold or
+ * larger headings under them its sections. Either stands as a paragraph of one line after the
+ * title block (the title and author lines: all before the first paragraph of body text or matter
+ * heading), in type no smaller than the body's (not a footnote), followed by body text or a
+ * section heading, as the rows of a table are not; never a caption, a contents line, nor a text
+ * that stands more than once (a running head).
+ */
+function findCapitalsChapters(blocks: PdfBlock[], levels: number[], bodyHeight: number, contentsPages: Set<number>) {
+  if (levels.some((level, i) => level === 1 && !matterHeading(blocks[i].text))) return;
+  const body = (b: PdfBlock) => !standsOut(b, bodyHeight) && (b.lines > 1 || SENTENCE_END.test(b.text));
+  const titleBlockEnd = blocks.findIndex((b, i) => levels[i] === 1 || body(b));
+  const times = new Map<string, number>();
+  for (const b of blocks) times.set(b.text, (times.get(b.text) ?? 0) + 1);
+  const apart = (b: PdfBlock, i: number) =>
+    i > titleBlockEnd &&
+    levels[i] === 0 &&
+    b.lines === 1 &&
+    standsOut(b, bodyHeight) &&
+    (b.height >= bodyHeight || sameSize(b.height, bodyHeight)) &&
+    !contentsPages.has(b.page) &&
+    headingShaped(b.text) &&
+    !CAPTION.test(b.text) &&
+    times.get(b.text) === 1;
+  const section = blocks.map((b, i) => apart(b, i) && !CAPITALS.test(b.text) && CAPITAL_START.test(b.text));
+  const headsText = (i: number) => i + 1 < blocks.length && (body(blocks[i + 1]) || section[i + 1]);
+  const chapters = blocks.map((b, i) => apart(b, i) && CAPITALS.test(b.text) && headsText(i));
+  if (chapters.filter(Boolean).length < FEWEST_CAPITALS_CHAPTERS) return;
+  let inChapter = false;
+  blocks.forEach((_, i) => {
+    if (chapters[i]) {
+      levels[i] = 1;
+      inChapter = true;
+    } else if (levels[i] === 1) inChapter = false;
+    else if (inChapter && section[i] && headsText(i)) levels[i] = 2;
+  });
 }
 
 /**
