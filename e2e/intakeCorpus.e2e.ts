@@ -76,8 +76,11 @@ const CORPUS: [string, Expected][] = [
     },
   ],
   // French style ids (Titre1/2) found by their names; the annexes are matter. Title: "PreviSat" is
-  // only in the cover picture.
-  ['docx/previsat-user-manual-en.docx', { chapterCount: 9, sections: 18, words: 10_400, refs: 0 }],
+  // only in the cover picture; the text box over it gives the rest.
+  [
+    'docx/previsat-user-manual-en.docx',
+    { title: 'User manual V3.5', chapterCount: 9, sections: 18, words: 10_400, refs: 0 },
+  ],
   // Heading 2 is the top level, so its 12 headings are chapters.
   ['docx/lib3mf-spec.docx', { title: 'Lib3MF', chapterCount: 12, sections: 0, words: 8_900, refs: 0 }],
   // No heading styles: the bold lines in capitals are the headings. No title: the file name.
@@ -211,6 +214,145 @@ const CORPUS: [string, Expected][] = [
   [
     'pdf/alice-in-wonderland.pdf',
     { title: 'Alice in Wonderland', chapterCount: 12, sections: 0, words: 26_800, refs: 0, poor: false },
+  ],
+  // The cover sets 毕业论文（设计） larger than the title, which stands under its label; the body
+  // font gives 山 and 大 as Kangxi radicals. Sections: "§ 3.1" is not read as a section number.
+  [
+    'pdf/sduthesis-bachelor-demo-zh.pdf',
+    {
+      title: '忆美丽的山大校园',
+      chapters: ['第一章 介绍', '第二章 山东大学的历史', '第三章 现状', '第四章 山东大学图志：秋忆——山大之恋'],
+      chapterCount: 4,
+      words: 9_300,
+      refs: 0,
+      poor: false,
+    },
+  ],
+  // 学士学位论文 is set larger than the title; chapters are printed "一 基本格式测试". Sections: one
+  // of 1.1-1.4 and 2.1-2.7 is missed.
+  [
+    'pdf/hustthesis-bachelor-example-zh.pdf',
+    {
+      title: 'LaTeX 模板使用示例',
+      chapters: [
+        '摘 要',
+        '目 录',
+        '插图索引',
+        '表格索引',
+        '一 基本格式测试',
+        '二 其他格式测试',
+        '致 谢',
+        '参考文献',
+        '附录 A 攻读学位期间发表的学术论文',
+        '附录 B 这是一个附录',
+      ],
+      chapterCount: 2,
+      words: 1_140,
+      refs: 2,
+      poor: false,
+    },
+  ],
+  // The title follows its label 题目： under the document type set larger; the emblem's lettering
+  // is text. Left-hand pages hold only the running head.
+  [
+    'pdf/pkuthss-doctoral-example-zh.pdf',
+    {
+      title: '测试文档',
+      chapters: [
+        '摘要',
+        'ABSTRACT',
+        '目录',
+        '第一章 引言',
+        '第二章 章节',
+        '第三章 结论和展望',
+        '参考文献',
+        '致谢',
+        '北京大学学位论文原创性声明和使用授权说明',
+      ],
+      chapterCount: 3,
+      sections: 0,
+      words: 2_200,
+      refs: 2,
+      poor: false,
+    },
+  ],
+  // 硕士学位论文 is set larger than the title. Sections: the unnumbered one of chapter 1 is missed;
+  // references: author-year entries without numbers, only some found.
+  [
+    'pdf/shtthesis-master-guide-zh.pdf',
+    {
+      title: 'ShtThesis v0.3.3 使用说明',
+      chapters: [
+        '摘 要',
+        'Abstract',
+        '目 录',
+        '图形列表',
+        '表格列表',
+        '符号列表',
+        '第 1 章 模板介绍',
+        '第 2 章 模板使用',
+        '参考文献',
+        '附录 A 其他排版细节测试',
+        '致 谢',
+        '作者简历及攻读学位期间发表的学术论文与研究成果',
+      ],
+      chapterCount: 2,
+      words: 10_200,
+      poor: false,
+    },
+  ],
+  // No cover: the metadata title is the title. Justified lines put blanks between CJK characters.
+  [
+    'pdf/uestcthesis-doctoral-sample-zh.pdf',
+    {
+      title: '基于东拼西凑的电子科技大学毕业论文LaTeX模板生成样例',
+      chapterCount: 6,
+      sections: 17,
+      words: 23_300,
+      refs: 52,
+      poor: false,
+    },
+  ],
+  // An English cover with the version under the title; one chapter, whose sections are numbered
+  // "1 封面相关". References: author-year entries under Bibliography, not found.
+  [
+    'pdf/njurepo-report-example-zh.pdf',
+    {
+      title: 'An Introduction to LaTeX Thesis Template of Tsinghua University v1.0.1',
+      chapters: [
+        'Abstract',
+        'Contents',
+        'Nomenclature',
+        'Chapter 1 带 English 的标题',
+        'List of Figures',
+        'List of Tables',
+        'List of Equations',
+        'Bibliography',
+        'Acknowledgments',
+        'Appendix A 外文资料原文',
+        'Appendix B 外文资料的调研阅读报告或书面翻译',
+        'Appendix C 其它附录',
+      ],
+      chapterCount: 1,
+      sections: 8,
+      words: 9_300,
+      poor: false,
+    },
+  ],
+  // Two columns; title and headings at body size. Chapters and sections: the text layer puts each
+  // heading number on a line of its own, and one chapter is missed.
+  ['pdf/tugboat-author-guide.pdf', { title: 'The LaTeX 2ε TUGboat macros', words: 4_600, refs: 6, poor: false }],
+  // A journal line and a code line above the title; a footnote star after it. Sections: one missed.
+  [
+    'pdf/cmpj-template-sample.pdf',
+    {
+      title: 'Long title: Template and instructions to the authors',
+      chapters: ['1. Editorial process: from submission to', '2. Style guide', '3. LATEX and related issues'],
+      chapterCount: 3,
+      words: 4_500,
+      refs: 15,
+      poor: false,
+    },
   ],
   [
     'pdf/shattered-image-only.pdf',
