@@ -1,7 +1,7 @@
 /** The chapter each paragraph stands in, and which chapters and sections count as such. */
 import type { ManuscriptParagraph } from '../manuscriptRecord';
 import { FRONT_MATTER, MATTER_WORDS, openingWith } from '../vocabulary';
-import { closedUp, numberDepth } from './headings';
+import { numberDepth } from './headings';
 import type { PdfBlock } from './records';
 
 /** Front and back matter: never counted as a chapter. */
@@ -40,6 +40,10 @@ export interface Heading {
   counted: boolean;
 }
 
+/** Blanks between two CJK characters, as a letter-spaced heading sets them ("摘 要", "致 谢"). */
+const LETTER_SPACING = /(?<=[\u2e80-\u9fff])\s+(?=[\u2e80-\u9fff])/g;
+/** The text trimmed, its CJK characters closed up where they are letter-spaced. */
+const closedUp = (text: string) => text.trim().replace(LETTER_SPACING, '');
 const stripNumber = (text: string) => text.trim().replace(/^([0-9]+(\.[0-9]+)*\.?|[A-Z]\.)\s*/, '');
 const matter = (text: string) => MATTER.test(closedUp(stripNumber(text)));
 

@@ -6,13 +6,9 @@ import { MATTER_WORDS, openingWith } from '../vocabulary';
 import { largerThanBody, SAME_SIZE, sameSize, standsOut } from './measures';
 import type { PdfBlock, PdfLine } from './records';
 
-/** Blanks between two CJK characters, as a letter-spaced heading sets them ("摘 要", "致 谢"). */
-const LETTER_SPACING = /(?<=[\u2e80-\u9fff])\s+(?=[\u2e80-\u9fff])/g;
-/** The text trimmed, its CJK characters closed up where they are letter-spaced. */
-export const closedUp = (text: string) => text.trim().replace(LETTER_SPACING, '');
 /** A matter heading on a line of its own (perhaps with a colon), which is a chapter whatever its type. */
 const MATTER_HEADING = openingWith(MATTER_WORDS, '\\s*[:：]?$');
-const matterHeading = (text: string) => MATTER_HEADING.test(closedUp(text));
+const matterHeading = (text: string) => MATTER_HEADING.test(text.trim());
 /** The punctuation a sentence ends with, which a heading does not. */
 export const SENTENCE_END = /[。！？；：.!?;:]$/;
 /** A full stop that ends an abbreviation, not a sentence: "Figures, tables, etc." */
