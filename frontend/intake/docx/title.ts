@@ -3,6 +3,7 @@
  * for the title, the most prominent type on the first page, the first paragraph of some length,
  * the core properties or the file name.
  */
+import { isPlaceholderTitle } from '../vocabulary';
 import type { Body } from './body';
 import { collapse, isHeading, lookOf, type DocxParagraph } from './paragraph';
 import { DEFAULT_SIZE } from './styles';
@@ -19,9 +20,6 @@ const PLAIN_TITLE_LENGTH = 6;
 const NOT_A_TITLE = /^(摘要|abstract)/i;
 /** The label before a cover table's title cell: "题目", "论 文 题 目：", "Title". */
 const TITLE_LABEL = /^(?:(?:论\s*文\s*)?题\s*目|t\s*i\s*t\s*l\s*e)\s*[:：]?$/i;
-/** Metadata titles that name no document: empty, a placeholder ("[Document title]"), or a file name. */
-const GENERIC_TITLE =
-  /^\[?(?:|(?:document\s+)?title|untitled|document|contents|(?:文档)?标题|文档|目录|无标题|microsoft word\b.*|.*\.(?:docx?|dotx?|pdf|rtf))\]?$/i;
 /** Chinese characters meet without a blank where a title's lines are joined. */
 const JOINING_CJK_END = /[\u4e00-\u9fa5]$/;
 const JOINING_CJK_START = /^[\u4e00-\u9fa5]/;
@@ -198,8 +196,5 @@ function metadataTitle(xml: string | undefined, name: string): string | undefine
   if (!xml) return undefined;
   const tree = new DOMParser().parseFromString(xml, 'application/xml');
   const title = collapse(tree.getElementsByTagNameNS(DC_NS, 'title')[0]?.textContent ?? '');
-  return GENERIC_TITLE.test(title) || nameKey(title) === nameKey(name) ? undefined : title;
+  return isPlaceholderTitle(title, name) ? undefined : title;
 }
-
-/** A name by its letters and digits alone, so that "my_thesis" is the file "My Thesis.docx". */
-const nameKey = (name: string) => name.toLowerCase().replace(/[^\p{L}\p{N}]/gu, '');

@@ -3,6 +3,7 @@
  * ideographs they stand for, CJK characters and Latin words counted, and the signs of a garbled
  * layer (letters repeated, blanks between CJK characters, text in scraps) weighed.
  */
+import { isCountedHanzi } from '../vocabulary';
 import { medianOf } from './measures';
 
 /** A letter or CJK character three or more times in a row, each maximal run once. */
@@ -39,8 +40,6 @@ export function readIdeographs(text: string): string {
   });
 }
 
-/** A CJK ideograph as the word count counts it: U+4E00 to U+9FA5. */
-const isCountedHanzi = (code: number) => code >= 0x4e00 && code <= 0x9fa5;
 const isLatin = (code: number) => (code | 0x20) >= 0x61 && (code | 0x20) <= 0x7a;
 
 /**

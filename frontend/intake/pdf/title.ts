@@ -1,4 +1,5 @@
 /** The document's title: from a label or the type of its first page, else its metadata, else the file name. */
+import { isPlaceholderTitle } from '../vocabulary';
 import { joiner } from './joins';
 import { sameSize, standsOut } from './measures';
 import type { PdfLine } from './records';
@@ -13,8 +14,6 @@ import {
 
 /** The most characters of a title. */
 const LONGEST_TITLE = 80;
-/** Metadata titles that say nothing about the document. */
-const GENERIC_TITLE = /^(untitled|microsoft word|document|contents|title|无标题)|\.(docx?|pdf|tex|dvi)$/i;
 /** A CJK ideograph, by which a title line is in Chinese rather than in its translation. */
 const CHINESE_LINE = /[\u4e00-\u9fa5]/;
 /** The title's lines are set within this part of its largest type… */
@@ -47,14 +46,14 @@ export const documentTitle = (sources: TitleSources) => titleOf(sources).slice(0
  * repeats the whole title confirms it). A version or date right under it in its type belongs to
  * it; a footnote mark at its end does not. Where its lines change script (a Chinese title over
  * its English translation), those in the document's own script (`chinese`). Else the metadata
- * title unless it is generic; else the file name without ".pdf".
+ * title unless it is a placeholder; else the file name without ".pdf".
  */
 function titleOf({ pages, bodyPages, bodyHeight, chinese, metadataTitle, fileName }: TitleSources): string {
   const firstPage = bodyPages.find((lines) => lines.some((l) => squeeze(l.text))) ?? [];
   const text = labelledTitle(firstPage) ?? largestType(firstPage, pages, bodyPages, bodyHeight, chinese);
   if (text.length >= 2) return text;
-  if (metadataTitle && !GENERIC_TITLE.test(metadataTitle)) return metadataTitle;
-  return fileName.replace(/\.pdf$/i, '');
+  const name = fileName.replace(/\.pdf$/i, '');
+  return isPlaceholderTitle(metadataTitle, name) ? name : metadataTitle;
 }
 
 /** Lines joined into one title without their footnote marks, one blank for each run of white space. */
