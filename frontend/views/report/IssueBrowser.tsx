@@ -6,14 +6,14 @@ import { copyText } from './copyText';
 import { lookup } from '../../report/format';
 import { coverageNumber, reportKindLabels, type ReportViewModel } from '../../report/model';
 import { filterIssues, issueSearchText, shownIssueIndex, type SeverityFilter } from '../../report/page';
+import { locationText } from '../../report/revision';
 import { Bar, FieldBlock } from './parts';
 
 const filters: readonly SeverityFilter[] = ['all', 'P0', 'P1', 'P2'];
 
-/** The list row's location: the chapter, else "第 N 段" (the paragraph as received), else "未定位"; then the concern. */
+/** The list row's location, as the letter and the checklist give it, then the concern. */
 function rowLocation(issue: ReviewIssue): string {
-  const { chapter, paragraphText } = issue.location;
-  const place = chapter !== '' ? chapter : paragraphText !== '' ? `第 ${paragraphText} 段` : '未定位';
+  const place = locationText(issue);
   return issue.concern !== '' ? `${place} · ${issue.concern}` : place;
 }
 
