@@ -9,6 +9,7 @@ import {
   isLabelRow,
   isVersionOrDate,
   namesDocumentType,
+  squeeze,
   withoutFootnoteMark,
 } from './titleShapes';
 
@@ -31,8 +32,6 @@ export interface TitleSources {
   metadataTitle: string;
   fileName: string;
 }
-
-const squeeze = (text: string) => text.replace(/\s+/g, '');
 
 /** The title, at most 80 characters of it. */
 export const documentTitle = (sources: TitleSources) => titleOf(sources).slice(0, LONGEST_TITLE);

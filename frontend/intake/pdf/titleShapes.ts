@@ -1,6 +1,7 @@
 /** The shapes of cover lines that the title step reads by: labels, codes, versions, document types. */
 
-const squeeze = (text: string) => text.replace(/\s+/g, '');
+/** The text without any blank, as letter-spaced cover lines are compared. */
+export const squeeze = (text: string) => text.replace(/\s+/g, '');
 
 /** Lines that open the abstract, never the title. */
 const ABSTRACT_OPENING = /^(摘要|abstract|关键词|keywords)/i;
